@@ -1,0 +1,59 @@
+# Sourced by the scripts: a private X display (Xvfb + openbox) and a fresh Wine prefix
+# under the build tree, stopped again by session_stop even when a test fails.
+# shellcheck shell=bash
+
+session_pids=()
+
+session_free_display() {
+  local n
+  for n in $(seq 90 190); do
+    if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then
+      echo "$n"
+      return 0
+    fi
+  done
+  return 1
+}
+
+# session_start_display [WxHxD]: starts Xvfb and a window manager, exports DISPLAY.
+session_start_display() {
+  local geometry=${1:-1024x768x24} n
+  n=$(session_free_display) || { echo "session: no free X display" >&2; return 1; }
+  Xvfb ":$n" -screen 0 "$geometry" -nolisten tcp -noreset >/dev/null 2>&1 &
+  session_pids+=($!)
+  export DISPLAY=":$n"
+  for _ in $(seq 1 100); do
+    xdpyinfo >/dev/null 2>&1 && break
+    sleep 0.1
+  done
+  xdpyinfo >/dev/null 2>&1 || { echo "session: Xvfb did not start on $DISPLAY" >&2; return 1; }
+  # Without a window manager Wine windows never take the keyboard focus.
+  openbox >/dev/null 2>&1 &
+  session_pids+=($!)
+}
+
+# session_start_wine DIR: boots a fresh 64-bit prefix (which runs 32-bit programs too).
+session_start_wine() {
+  export WINEPREFIX=$1
+  export WINEARCH=win64
+  export WINEDEBUG=-all
+  export WINEDLLOVERRIDES="mscoree,mshtml="
+  rm -rf "$WINEPREFIX"
+  mkdir -p "$(dirname "$WINEPREFIX")"
+  wineboot -i >/dev/null 2>&1 || { echo "session: wineboot failed" >&2; return 1; }
+  wineserver -w >/dev/null 2>&1 || true
+}
+
+session_stop() {
+  if [ -n "${WINEPREFIX:-}" ] && [ -d "${WINEPREFIX}" ]; then
+    wineserver -k >/dev/null 2>&1 || true
+  fi
+  local pid
+  for pid in "${session_pids[@]}"; do
+    kill "$pid" >/dev/null 2>&1 || true
+  done
+  for pid in "${session_pids[@]}"; do
+    wait "$pid" >/dev/null 2>&1 || true
+  done
+  session_pids=()
+}
