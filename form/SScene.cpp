@@ -3,6 +3,10 @@
 
 #include <cmath>
 
+#include "engine/BitmapFont.h"
+#include "engine/Viewer.h"
+#include "form/Motion.h"
+
 namespace orbelia::form {
 namespace {
 
@@ -12,6 +16,7 @@ constexpr const char* kAboutString = "Orbelia Screensaver";
 constexpr platform::Rect kDesignedBounds{192, 107, 192 + 544, 107 + 375};
 // Frames are paced at the display's usual 60 Hz: more would only burn the user's CPU.
 constexpr double kFrameIntervalSeconds = 1.0 / 60.0;
+constexpr double kMaxStepSeconds = 0.05;
 
 }  // namespace
 
@@ -29,47 +34,64 @@ TForm1::TForm1(platform::Platform& platform) : platform_(platform) {
   window_->setBounds(kDesignedBounds);
   window_->setKeyPreview(false);
   window_->onShow = [this] { FormShow(); };
+  window_->onResize = [this] { FormResize(); };
+  window_->onKeyPress = [this](char& key) { FormKeyPress(key); };
 
-  timer1_ = platform_.os.createTimer();
-  timer1_->setIntervalMs(1000);
-  timer1_->setEnabled(false);
+  GLSceneViewer1_ = std::make_unique<engine::Viewer>(GLScene1_);
+  GLWindowsBitmapFont1_ = scene::CreateHudFont();
+  objects_ = scene::BuildSolarSystem(GLScene1_, GLMaterialLibrary1_, GLWindowsBitmapFont1_.get());
+  GLSceneViewer1_->camera = objects_.GLCamera1;
 
-  screenSaver_ = std::make_unique<host::TScreenSaver>(platform_, *window_);
-  screenSaver_->Options = {host::ssoAutoAdjustFormProperties,
-                           host::ssoEnhancedMouseMoveDetection};
-  screenSaver_->AboutString = kAboutString;
-  screenSaver_->OnExecute = [this] { ScreenSaver1Execute(); };
-  screenSaver_->OnPreview = [this](platform::WindowHandle h) { ScreenSaver1Preview(h); };
-  screenSaver_->OnCloseQuery = [this](bool& canClose) { ScreenSaver1CloseQuery(canClose); };
+  GLCadencer1_.setScene(&GLScene1_);
+  GLCadencer1_.maxDeltaTimeS = kMaxStepSeconds;
+  GLCadencer1_.onProgress = [this](double deltaTimeS, double newTimeS) {
+    GLCadencer1Progress(deltaTimeS, newTimeS);
+  };
+
+  Timer1_ = platform_.os.createTimer();
+  Timer1_->setIntervalMs(1000);
+  Timer1_->setEnabled(false);
+  Timer1_->onTimer = [this] { Timer1Timer(); };
+
+  ScreenSaver1_ = std::make_unique<host::TScreenSaver>(platform_, *window_);
+  ScreenSaver1_->Options = {host::ssoAutoAdjustFormProperties,
+                            host::ssoEnhancedMouseMoveDetection};
+  ScreenSaver1_->AboutString = kAboutString;
+  ScreenSaver1_->OnExecute = [this] { ScreenSaver1Execute(); };
+  ScreenSaver1_->OnPreview = [this](platform::WindowHandle h) { ScreenSaver1Preview(h); };
+  ScreenSaver1_->OnCloseQuery = [this](bool& canClose) { ScreenSaver1CloseQuery(canClose); };
 
   platform_.application.onIdle = [this] { return Idle(); };
 
   // End-of-loading notifications in declaration order; only the screensaver acts on it.
-  screenSaver_->Loaded();
+  ScreenSaver1_->Loaded();
 
   FormCreate();
 }
 
 TForm1::~TForm1() { platform_.application.onIdle = nullptr; }
 
-void TForm1::SetFocalLength(float focalLength) {
-  // The camera has no use for a focal length that is not positive.
-  focalLength_ = (std::isnan(focalLength) || focalLength <= 0) ? 1.0f : focalLength;
-}
+bool TForm1::HudVisible() const { return objects_.GLHUDText1->visible(); }
 
-void TForm1::SetHudVisible(bool visible) { hudVisible_ = visible; }
+float TForm1::FocalLength() const { return objects_.GLCamera1->focalLength(); }
+
+void TForm1::SetHudVisible(bool visible) {
+  objects_.GLHUDText1->setVisible(visible);
+  objects_.GLHUDText2->setVisible(visible);
+  objects_.GLHUDSprite1->setVisible(visible);
+}
 
 void TForm1::LoadSettings() {
   const TStoredSettings stored = ReadStoredSettings(platform_.settings);
   FHookKeyboard = stored.hookKeyboard;
   FShowHud = stored.showHud;
   FSpareFlag = stored.spareFlag;
-  SetFocalLength(static_cast<float>(stored.focalLength));
+  objects_.GLCamera1->setFocalLength(static_cast<float>(stored.focalLength));
 }
 
 void TForm1::SaveSettings() {
   TStoredSettings stored;
-  stored.focalLength = static_cast<double>(focalLength_);
+  stored.focalLength = static_cast<double>(objects_.GLCamera1->focalLength());
   stored.hookKeyboard = FHookKeyboard;
   stored.showHud = FShowHud;
   stored.spareFlag = FSpareFlag;
@@ -91,8 +113,8 @@ void TForm1::ScreenSaver1Preview(platform::WindowHandle) {
 
 void TForm1::ScreenSaver1CloseQuery(bool& canClose) {
   if (!FPreviewMode) SaveSettings();
-  timer1_->setEnabled(false);
-  cadencerEnabled_ = false;
+  Timer1_->setEnabled(false);
+  GLCadencer1_.enabled = false;
   canClose = true;
 }
 
@@ -102,23 +124,33 @@ void TForm1::FormCreate() {
   FPreviewMode = false;
   FSaverRunning = false;
   if (FHookKeyboard) {
-    screenSaver_->Options.include(host::ssoAutoHookKeyboardEvents);
+    ScreenSaver1_->Options.include(host::ssoAutoHookKeyboardEvents);
   } else {
-    screenSaver_->Options.exclude(host::ssoAutoHookKeyboardEvents);
+    ScreenSaver1_->Options.exclude(host::ssoAutoHookKeyboardEvents);
   }
+  FLastRandomIndex = -1;
   platform_.os.enterProgramDirectory();
+
+  // The camera hangs below its pivot, which goes to the first target.
+  objects_.GLCamera1->reparentTo(*objects_.GLCameraTarget);
+  objects_.GLCamera1->setTargetObject(objects_.GLCameraTarget);
+  SelectRandomTarget();
+
+  FSimTime = 0;
+  FTimeScale = 1;
 }
 
 void TForm1::FormShow() {
-  if (!FPreviewMode && !screenSaver_->InPreview()) timer1_->setEnabled(true);
+  if (!FPreviewMode && !ScreenSaver1_->InPreview()) Timer1_->setEnabled(true);
 }
 
 int TForm1::Idle() {
-  if (!cadencerEnabled_) return platform::Application::kWaitForMessage;
+  if (!GLCadencer1_.enabled) return platform::Application::kWaitForMessage;
   const double now = platform_.os.highResSeconds();
   const double dueSeconds = lastFrameSeconds_ + kFrameIntervalSeconds;
   if (now < dueSeconds) return static_cast<int>(std::ceil((dueSeconds - now) * 1000.0));
   lastFrameSeconds_ = now;
+  GLCadencer1_.step(now);
   RenderFrame();
   return 0;
 }
