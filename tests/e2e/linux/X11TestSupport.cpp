@@ -318,6 +318,18 @@ void TestDisplay::movePointer(int x, int y) {
   XSync(display_, False);
 }
 
+void TestDisplay::requestClose(Window window) {
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = window;
+  event.xclient.message_type = XInternAtom(display_, "WM_PROTOCOLS", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = static_cast<long>(XInternAtom(display_, "WM_DELETE_WINDOW", False));
+  event.xclient.data.l[1] = CurrentTime;
+  XSendEvent(display_, window, False, NoEventMask, &event);
+  XSync(display_, False);
+}
+
 bool isSkyBlue(const Rgb& colour) {
   return colour.blue >= 48 && colour.red * 3 <= colour.blue && colour.green * 3 <= colour.blue;
 }

@@ -105,6 +105,8 @@ class TestDisplay {
   void resizeWindow(Window window, int width, int height);
   void destroyWindow(Window window);
   void movePointer(int x, int y);
+  // What a window manager's close button sends: WM_PROTOCOLS / WM_DELETE_WINDOW.
+  void requestClose(Window window);
 
  private:
   Display* display_;

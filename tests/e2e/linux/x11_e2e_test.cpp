@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <sstream>
 
 #include "form/Settings.h"
 #include "platform/x11/SettingsFile.h"
@@ -183,6 +184,61 @@ TEST_F(OrbeliaProgram, TypedLetterEndsTheDesktopWindowAndWritesTheSettings) {
   EXPECT_EQ(doubleOf(values.at(form::FocalLengthValueName())), 50.0);
   EXPECT_EQ(dwordOf(values.at(form::ShowHudValueName())), 1u);
   EXPECT_EQ(dwordOf(values.at(form::SpareFlagValueName())), 1u);
+}
+
+TEST_F(OrbeliaProgram, ClosingTheDesktopWindowEndsItWithoutACloseRequest) {
+  auto program = start({});
+  const Window window = waitForTopLevel(*program);
+  ASSERT_NE(window, 0u);
+  ASSERT_TRUE(waitForSkyBlue(window, 272, 187));
+  display_.requestClose(window);
+  EXPECT_EQ(program->waitForExit(kEndSeconds), 0) << "the close button did not end the program";
+  EXPECT_FALSE(readFile(settingsPath())) << "closing the window wrote the settings";
+}
+
+TEST_F(OrbeliaProgram, DesktopWindowDestroyedFromOutsideEndsTheProgram) {
+  auto program = start({});
+  const Window window = waitForTopLevel(*program);
+  ASSERT_NE(window, 0u);
+  ASSERT_TRUE(waitForSkyBlue(window, 272, 187));
+  display_.destroyWindow(window);
+  EXPECT_EQ(program->waitForExit(kEndSeconds), 0);
+}
+
+// The backend alone: every character a key stroke produces reaches the form, in order, and
+// keys that produce none do nothing; a timer wakes a loop that has nothing else to do.
+TEST_F(OrbeliaProgram, BackendDeliversEachTypedCharacterAndWakesForTimers) {
+  ChildProcess probe(ORBELIA_X11_PROBE, {}, {}, scratch_.path());
+  Window window = 0;
+  ASSERT_TRUE(waitUntil(
+      [&] {
+        window = display_.findWindow("Orbelia Probe", probe.pid());
+        return window != 0;
+      },
+      kStartSeconds));
+  EXPECT_TRUE(waitUntil(
+      [&] { return probe.standardOutput().find("tick\n") != std::string::npos; }, kStartSeconds))
+      << "the timer never fired in an idle loop: " << probe.standardOutput();
+  EXPECT_EQ(probe.standardOutput().find("shown\n"), 0u) << probe.standardOutput();
+
+  ASSERT_EQ(runTool({"xdotool", "windowsize", std::to_string(window), "300", "200"}), 0);
+  EXPECT_TRUE(waitUntil(
+      [&] { return probe.standardOutput().find("resize 300x200\n") != std::string::npos; },
+      kStartSeconds))
+      << probe.standardOutput();
+
+  ASSERT_EQ(runTool({"xdotool", "windowactivate", "--sync", std::to_string(window)}), 0);
+  ASSERT_EQ(runTool({"xdotool", "key", "Left", "F5", "Shift_L", "shift+a", "Escape", "Return",
+                     "BackSpace", "KP_Add", "9", "q"}),
+            0);
+  ASSERT_EQ(probe.waitForExit(kEndSeconds), 0) << "'q' did not close the probe";
+  std::string keys;
+  std::istringstream lines(probe.standardOutput());
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind("key ", 0) == 0) keys += line.substr(4) + " ";
+  }
+  // A, Escape, Return, BackSpace, keypad +, 9, q; nothing for Left, F5 or Shift alone.
+  EXPECT_EQ(keys, "65 27 13 8 43 57 113 ");
 }
 
 TEST_F(OrbeliaProgram, FullScreenSaverCoversTheScreenHidesThePointerAndEndsWhenItMoves) {
