@@ -223,9 +223,9 @@ RgbImage makeJupiter() {
     // Latitude displaced by stretched noise: wavy band edges, long streaks and small eddies.
     const double wave = shear.fbm(zonal(p.dir, 3.0, 22.0), 5);
     const double streak = eddies.fbm(zonal(p.dir, 12.0, 90.0), 4);
-    Colour c = bandColour(kBands, p.latDeg + 5.0 * wave + 2.0 * streak);
+    Colour c = bandColour(kBands, p.latDeg + 4.5 * wave + 1.1 * streak);
     const double detail = eddies.fbm(zonal(p.dir, 20.0, 70.0) + Vec3{11, 3, 5}, 4);
-    c = c * (1.0 + 0.16 * detail);
+    c = c * (1.0 + 0.12 * detail);
     // Mottled polar regions.
     const double polar = smoothstep(45, 65, std::fabs(p.latDeg));
     c = c * (1.0 + polar * 0.12 * storms.fbm(p.dir * 14.0, 4));
@@ -273,13 +273,14 @@ RgbImage makeUranus() {
 
 RgbImage makeNeptune() {
   const Noise3 shear(0x4E97), clouds(0x4E98);
-  static const std::array<BandStop, 9> kBands{{
-      {90, rgb255(70, 108, 206)}, {45, rgb255(66, 104, 206)}, {20, rgb255(58, 92, 196)},
-      {0, rgb255(52, 84, 186)}, {-20, rgb255(62, 100, 204)}, {-45, rgb255(74, 116, 214)},
-      {-60, rgb255(48, 76, 170)}, {-72, rgb255(54, 86, 182)}, {-90, rgb255(70, 108, 206)},
+  static const std::array<BandStop, 11> kBands{{
+      {90, rgb255(72, 110, 206)}, {50, rgb255(66, 104, 206)}, {35, rgb255(56, 90, 196)},
+      {20, rgb255(64, 102, 204)}, {0, rgb255(50, 80, 182)}, {-20, rgb255(62, 100, 204)},
+      {-45, rgb255(78, 120, 216)}, {-55, rgb255(60, 96, 196)}, {-62, rgb255(42, 68, 160)},
+      {-72, rgb255(54, 86, 182)}, {-90, rgb255(72, 110, 206)},
   }};
   const Colour spot = rgb255(28, 46, 124), cirrus = rgb255(232, 240, 252);
-  const Patch darkSpot{-20, 120, 10, 5.5, 1.0};
+  const Patch darkSpot{-20, 120, 12, 6.5, 1.0};
   const Patch smallSpot{-55, 250, 3.5, 2.5, 0.9};
   static constexpr std::array<Patch, 5> kCirrus{{{-27, 118, 8, 1.4, 0.85},  // companion of the dark spot
                                                  {-42, 200, 7, 1.2, 0.8},   // "Scooter"

@@ -26,7 +26,7 @@ constexpr std::array<Patch, 23> kMaria{{
     {-15.2, 35.5, 5, 5, 0.9},  // Mare Nectaris
     {-21.3, 343.4, 10, 8, 0.85},  // Mare Nubium
     {-24.4, 321.4, 5, 5, 0.9},    // Mare Humorum
-    {56, 1.4, 28, 3.5, 0.85},  // Mare Frigoris
+    {56, 1.4, 20, 3.0, 0.7},   // Mare Frigoris
     {13.3, 3.6, 4, 3, 0.8},    // Mare Vaporum
     {7.5, 329, 7, 5, 0.8},     // Mare Insularum
     {-10, 337, 5, 4, 0.8},     // Mare Cognitum
