@@ -48,7 +48,8 @@ class Bmp {
   Rgba at(int x, int y) const {
     const std::size_t row = pixelOffset + static_cast<std::size_t>(height - 1 - y) * stride();
     switch (bitsPerPixel) {
-      case 8: return paletteEntry(bytes_[row + x]);
+      case 8:
+        return paletteEntry(bytes_[row + x]);
       case 24: {
         const std::size_t p = row + x * 3;
         return {bytes_[p + 2], bytes_[p + 1], bytes_[p], 255};
@@ -92,12 +93,21 @@ struct Format {
 };
 
 const Format kFormats[] = {
-    {"Sun", 512, 256, 24},         {"Mercury", 512, 256, 24},      {"Venus", 512, 256, 24},
-    {"Earth", 1024, 512, 24},      {"Moon", 512, 256, 8},          {"Mars", 512, 256, 24},
-    {"Jupiter", 1024, 512, 24},    {"Saturn", 512, 256, 24},       {"SaturnRings", 512, 512, 32},
-    {"Uranus", 512, 256, 24},      {"UranianRings", 256, 256, 8},  {"Neptune", 512, 256, 24},
-    {"Pluto", 512, 256, 24},       {"HudBackdrop", 200, 40, 24},
-    {"HudFont", cellWidth * columns, cellHeight * rows, 8},
+    {"Sun", 512, 256, 24},
+    {"Mercury", 512, 256, 24},
+    {"Venus", 512, 256, 24},
+    {"Earth", 1024, 512, 24},
+    {"Moon", 512, 256, 8},
+    {"Mars", 512, 256, 24},
+    {"Jupiter", 1024, 512, 24},
+    {"Saturn", 512, 256, 24},
+    {"SaturnRings", 512, 512, 32},
+    {"Uranus", 512, 256, 24},
+    {"UranianRings", 256, 256, 8},
+    {"Neptune", 512, 256, 24},
+    {"Pluto", 512, 256, 24},
+    {"HudBackdrop", 200, 40, 24},
+    {"HudFont", cellWidth* columns, cellHeight* rows, 8},
 };
 
 void PrintTo(const Format& f, std::ostream* os) { *os << f.name; }
@@ -220,7 +230,8 @@ TEST(HudBackdrop, IsAWhiteRoundedPanelWithABlackLineOnEveryThirdRow) {
     }
     if (line) {
       ASSERT_GE(y, 2) << "a line too near the top";
-      EXPECT_FALSE(isBlack(hud.at(100, y - 1))) << "line at row " << y << " is thicker than one pixel";
+      EXPECT_FALSE(isBlack(hud.at(100, y - 1)))
+          << "line at row " << y << " is thicker than one pixel";
       EXPECT_FALSE(isBlack(hud.at(100, y - 2))) << "lines at rows " << y - 2 << " and " << y;
     }
   }

@@ -1,4 +1,5 @@
-// BMP encoders: BITMAPFILEHEADER + BITMAPINFOHEADER (or V4 for alpha), bottom-up rows padded to 4 bytes.
+// BMP encoders: BITMAPFILEHEADER + BITMAPINFOHEADER (or V4 for alpha), bottom-up rows padded to 4
+// bytes.
 #include "Bmp.h"
 
 #include <fstream>
@@ -140,7 +141,8 @@ std::vector<std::uint8_t> encodeBmp32(const RgbaImage& image) {
 
 void writeFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
   std::ofstream file(path, std::ios::binary | std::ios::trunc);
-  file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  file.write(reinterpret_cast<const char*>(bytes.data()),
+             static_cast<std::streamsize>(bytes.size()));
   if (!file) throw std::runtime_error("cannot write " + path);
 }
 

@@ -2,6 +2,7 @@
 // Latitudes are planetographic degrees (north +), longitudes degrees east from the left edge.
 #include <array>
 #include <cmath>
+#include <numbers>
 #include <span>
 
 #include "Generators.h"
@@ -89,7 +90,8 @@ RgbImage makeMercury() {
     for (int x = 0; x < albedo.width; ++x) {
       const SurfacePoint p = surfacePoint(x, y, albedo.width, albedo.height);
       // Smooth plains show as broad slightly darker and brighter tracts.
-      albedo.at(x, y) = 0.46 + 0.07 * terrain.fbm(p.dir * 3.0, 5) + 0.03 * terrain.fbm(p.dir * 20.0, 3);
+      albedo.at(x, y) =
+          0.46 + 0.07 * terrain.fbm(p.dir * 3.0, 5) + 0.03 * terrain.fbm(p.dir * 20.0, 3);
     }
   }
   const CraterStyle style{2600, 0.35, 14.0, 1.8, 0.16, 0.05, 0.03, 0.06};
@@ -120,7 +122,8 @@ RgbImage makeVenus() {
     // The sideways "Y": one dark equatorial band splitting into two arms towards +-35 degrees.
     const double armLat = 35.0 * smoothstep(40.0, 200.0, p.lonDeg);
     const double arm = std::exp(-std::pow((std::fabs(p.latDeg) - armLat) / 9.0, 2));
-    const double darkness = clamp01(0.35 + 0.8 * streaks + 0.35 * arm * (1 - smoothstep(250, 340, p.lonDeg)));
+    const double darkness =
+        clamp01(0.35 + 0.8 * streaks + 0.35 * arm * (1 - smoothstep(250, 340, p.lonDeg)));
     Colour c = mix(cream, dusky, darkness * 0.8);
     // Cold polar collars are brighter rings around 65 degrees.
     const double ring = std::exp(-std::pow((std::fabs(p.latDeg) - 65.0) / 6.0, 2));
@@ -132,32 +135,34 @@ RgbImage makeMars() {
   const Noise3 ground(0x3A25), edges(0x3A26), caps(0x3A27), belt(0x3A28);
   const Colour ochre = rgb255(192, 106, 60), light = rgb255(216, 140, 86);
   const Colour dark = rgb255(98, 66, 50), ice = rgb255(246, 242, 236);
-  // Classical albedo features; the last ones are the bright basins and plateaus.
-  static const std::array<Feature, 24> kFeatures{{
-      {{6, 69, 11, 13, 0.95}, dark},     // Syrtis Major
-      {{20, 66, 6, 9, 0.8}, dark},       // Syrtis Major, northern tip (Nilosyrtis)
-      {{-3, 3, 14, 6, 0.9}, dark},       // Sinus Meridiani
-      {{-9, 28, 24, 6, 0.85}, dark},     // Sinus Sabaeus
-      {{-27, 25, 24, 8, 0.55}, dark},    // Pandorae Fretum, Noachis
-      {{-24, 322, 26, 11, 0.8}, dark},   // Mare Erythraeum
-      {{-6, 336, 7, 12, 0.75}, dark},    // Margaritifer Sinus
-      {{-16, 308, 12, 6, 0.65}, dark},   // Aurorae Sinus
-      {{-27, 275, 6, 5, 0.85}, dark},    // Solis Lacus
-      {{-31, 205, 28, 7, 0.8}, dark},    // Mare Sirenum
-      {{-22, 145, 28, 9, 0.85}, dark},   // Mare Cimmerium
-      {{-13, 105, 22, 9, 0.85}, dark},   // Mare Tyrrhenum
-      {{-20, 80, 10, 6, 0.65}, dark},    // Iapygia
-      {{47, 330, 16, 13, 0.9}, dark},    // Mare Acidalium
-      {{30, 332, 6, 9, 0.6}, dark},      // Niliacus Lacus
-      {{46, 112, 24, 11, 0.55}, dark},   // Utopia
-      {{-60, 190, 45, 7, 0.5}, dark},    // Mare Chronium / Australe
-      {{-60, 30, 30, 5, 0.4}, dark},     // Mare Australe, east
-      {{-42, 70, 18, 13, 0.95}, light},  // Hellas
-      {{-50, 316, 11, 9, 0.85}, light},  // Argyre
-      {{5, 250, 32, 26, 0.55}, light},   // Tharsis
-      {{20, 20, 24, 13, 0.55}, light},   // Arabia Terra
-      {{24, 147, 15, 11, 0.45}, light},  // Elysium
-      {{-5, 180, 18, 8, 0.35}, light},   // Aeolis / Amazonis
+  // Classical dark albedo features, and the bright basins and plateaus.
+  static constexpr std::array<Patch, 18> kDark{{
+      {6, 69, 11, 13, 0.95},    // Syrtis Major
+      {20, 66, 6, 9, 0.8},      // Syrtis Major, northern tip (Nilosyrtis)
+      {-3, 3, 14, 6, 0.9},      // Sinus Meridiani
+      {-9, 28, 24, 6, 0.85},    // Sinus Sabaeus
+      {-27, 25, 24, 8, 0.55},   // Pandorae Fretum, Noachis
+      {-24, 322, 26, 11, 0.8},  // Mare Erythraeum
+      {-6, 336, 7, 12, 0.75},   // Margaritifer Sinus
+      {-16, 308, 12, 6, 0.65},  // Aurorae Sinus
+      {-27, 275, 6, 5, 0.85},   // Solis Lacus
+      {-31, 205, 28, 7, 0.8},   // Mare Sirenum
+      {-22, 145, 28, 9, 0.85},  // Mare Cimmerium
+      {-13, 105, 22, 9, 0.85},  // Mare Tyrrhenum
+      {-20, 80, 10, 6, 0.65},   // Iapygia
+      {47, 330, 16, 13, 0.9},   // Mare Acidalium
+      {30, 332, 6, 9, 0.6},     // Niliacus Lacus
+      {46, 112, 24, 11, 0.55},  // Utopia
+      {-60, 190, 45, 7, 0.5},   // Mare Chronium / Australe
+      {-60, 30, 30, 5, 0.4},    // Mare Australe, east
+  }};
+  static constexpr std::array<Patch, 6> kBright{{
+      {-42, 70, 18, 13, 0.95},  // Hellas
+      {-50, 316, 11, 9, 0.85},  // Argyre
+      {5, 250, 32, 26, 0.55},   // Tharsis
+      {20, 20, 24, 13, 0.55},   // Arabia Terra
+      {24, 147, 15, 11, 0.45},  // Elysium
+      {-5, 180, 18, 8, 0.35},   // Aeolis / Amazonis
   }};
   return renderMap(kSmallWidth, kSmallHeight, [&](const SurfacePoint& p) {
     const double mottling = ground.fbm(p.dir * 5.0, 6);
@@ -167,27 +172,28 @@ RgbImage makeMars() {
     c = mix(c, dark, clamp01(highlands * (0.1 + 0.45 * belt.fbm(p.dir * 3.0, 4))));
     // Each table entry raises a soft field; noise then carves it into ragged dark and bright
     // ground, so neighbouring features merge as they do on the planet.
-    double darkField = 0, brightField = 0;
-    for (const Feature& f : kFeatures) {
-      const double d = patchDistance(p, f.patch);
-      const double w = f.patch.strength * std::exp(-0.9 * d * d);
-      if (f.colour.r < ochre.r) {
-        darkField = std::fmax(darkField, w);
-      } else {
-        brightField = std::fmax(brightField, w);
+    auto field = [&p](std::span<const Patch> patches) {
+      double f = 0;
+      for (const Patch& patch : patches) {
+        const double d = patchDistance(p, patch);
+        f = std::fmax(f, patch.strength * std::exp(-0.9 * d * d));
       }
-    }
+      return f;
+    };
+    const double darkField = field(kDark), brightField = field(kBright);
     const double carve = 1.3 * edges.fbm(p.dir * 5.0, 6);
     c = mix(c, light, clamp01(0.4 * brightField + 0.5 * smoothstep(0.2, 0.6, brightField + carve)));
     c = mix(c, dark, clamp01(0.45 * darkField + 0.55 * smoothstep(0.2, 0.55, darkField + carve)));
     // Dark collar of dunes around the northern cap.
-    const double collar = std::exp(-std::pow((p.latDeg - 71) / 4.5, 2)) * (0.5 + 0.8 * edges.fbm(p.dir * 8.0, 3));
+    const double collar =
+        std::exp(-std::pow((p.latDeg - 71) / 4.5, 2)) * (0.5 + 0.8 * edges.fbm(p.dir * 8.0, 3));
     c = mix(c, dark, clamp01(0.5 * collar));
     // Polar caps: the northern one to about 80 N, the smaller southern one offset from the pole.
     const double capNoise = 3.0 * caps.fbm(p.dir * 12.0, 4);
     const double north = smoothstep(78.5, 80.5, p.latDeg + capNoise);
     const Vec3 southCentre = directionOf(-87, 315);
-    const double southAngle = std::acos(std::fmin(1.0, dot(p.dir, southCentre))) * 180 / 3.14159265358979;
+    const double southAngle =
+        std::acos(std::fmin(1.0, dot(p.dir, southCentre))) * 180 / std::numbers::pi;
     const double south = 1 - smoothstep(5.0, 7.0, southAngle + capNoise);
     return mix(c, ice, std::fmax(north, south));
   });
@@ -197,16 +203,21 @@ RgbImage makeJupiter() {
   const Noise3 shear(0x1717), eddies(0x1718), storms(0x1719);
   // From north to south: polar region, NNTB, NTZ, NTB, NTrZ, NEB, EZ, SEB, STrZ, STB, STZ, SSTB.
   static const std::array<BandStop, 30> kBands{{
-      {90, rgb255(138, 130, 122)}, {60, rgb255(152, 141, 126)}, {52, rgb255(190, 176, 156)},
-      {47, rgb255(160, 136, 112)}, {43, rgb255(202, 188, 166)}, {37, rgb255(208, 193, 170)},
-      {33, rgb255(168, 128, 96)},  {27, rgb255(160, 116, 86)},  {24.5, rgb255(226, 214, 192)},
-      {18.5, rgb255(230, 216, 196)}, {17, rgb255(160, 100, 68)}, {8.5, rgb255(148, 94, 68)},
-      {7, rgb255(232, 216, 188)},  {0, rgb255(238, 220, 180)},  {-6, rgb255(234, 218, 190)},
-      {-7.5, rgb255(164, 108, 78)}, {-12, rgb255(186, 136, 100)}, {-18, rgb255(156, 100, 72)},
-      {-19.5, rgb255(232, 220, 200)}, {-26, rgb255(228, 216, 196)}, {-27.5, rgb255(176, 140, 110)},
-      {-32, rgb255(170, 134, 104)}, {-33.5, rgb255(220, 208, 188)}, {-40, rgb255(214, 200, 180)},
-      {-42, rgb255(170, 146, 120)}, {-46, rgb255(176, 150, 126)}, {-48.5, rgb255(200, 186, 166)},
-      {-55, rgb255(178, 164, 146)}, {-62, rgb255(150, 140, 128)}, {-90, rgb255(138, 130, 122)},
+      {90, rgb255(138, 130, 122)},    {60, rgb255(152, 141, 126)},
+      {52, rgb255(190, 176, 156)},    {47, rgb255(160, 136, 112)},
+      {43, rgb255(202, 188, 166)},    {37, rgb255(208, 193, 170)},
+      {33, rgb255(168, 128, 96)},     {27, rgb255(160, 116, 86)},
+      {24.5, rgb255(226, 214, 192)},  {18.5, rgb255(230, 216, 196)},
+      {17, rgb255(160, 100, 68)},     {8.5, rgb255(148, 94, 68)},
+      {7, rgb255(232, 216, 188)},     {0, rgb255(238, 220, 180)},
+      {-6, rgb255(234, 218, 190)},    {-7.5, rgb255(164, 108, 78)},
+      {-12, rgb255(186, 136, 100)},   {-18, rgb255(156, 100, 72)},
+      {-19.5, rgb255(232, 220, 200)}, {-26, rgb255(228, 216, 196)},
+      {-27.5, rgb255(176, 140, 110)}, {-32, rgb255(170, 134, 104)},
+      {-33.5, rgb255(220, 208, 188)}, {-40, rgb255(214, 200, 180)},
+      {-42, rgb255(170, 146, 120)},   {-46, rgb255(176, 150, 126)},
+      {-48.5, rgb255(200, 186, 166)}, {-55, rgb255(178, 164, 146)},
+      {-62, rgb255(150, 140, 128)},   {-90, rgb255(138, 130, 122)},
   }};
   const Colour spotCore = rgb255(200, 96, 62), spotRim = rgb255(220, 150, 110);
   const Colour hollow = rgb255(230, 216, 194), oval = rgb255(246, 242, 232);
@@ -232,12 +243,15 @@ RgbImage makeJupiter() {
     const double e = storms.fbm(p.dir * 25.0, 3);
     c = mix(c, hollow, patchWeight(p, spotHollow, e * 0.5));
     const double core = patchWeight(p, redSpot, e * 0.3);
-    c = mix(c, mix(spotRim, spotCore, smoothstep(0.3, 1.0, core + 0.2 * detail)), smoothstep(0, 0.35, core));
+    c = mix(c, mix(spotRim, spotCore, smoothstep(0.3, 1.0, core + 0.2 * detail)),
+            smoothstep(0, 0.35, core));
     for (const Patch& o : kOvals) c = mix(c, oval, patchWeight(p, o, e * 0.4));
-    // Festoons: blue-grey plumes trailing south-west from the NEB's southern edge, irregularly spaced.
+    // Festoons: blue-grey plumes trailing south-west from the NEB's southern edge, irregularly
+    // spaced.
     const double shift = 14.0 * storms.fbm(Vec3{p.lonDeg / 40.0, 0.5, 0.5}, 2);
     const double phase = std::remainder(p.lonDeg + shift + 2.5 * (p.latDeg - 7.0), 36.0);
-    const double plume = std::exp(-std::pow(phase / 2.6, 2)) * std::exp(-std::pow((p.latDeg - 5.5) / 2.0, 2));
+    const double plume =
+        std::exp(-std::pow(phase / 2.6, 2)) * std::exp(-std::pow((p.latDeg - 5.5) / 2.0, 2));
     return mix(c, festoon, clamp01(0.4 * plume * (0.6 + detail)));
   });
 }
@@ -246,12 +260,24 @@ RgbImage makeSaturn() {
   const Noise3 shear(0x5A7E), detail(0x5A7F);
   // Pale gold: bright equatorial zone, soft tan belts, greyer towards the poles.
   static const std::array<BandStop, 18> kBands{{
-      {90, rgb255(168, 160, 130)}, {75, rgb255(186, 168, 124)}, {60, rgb255(206, 186, 138)},
-      {47, rgb255(216, 196, 146)}, {38, rgb255(198, 174, 124)}, {30, rgb255(222, 200, 150)},
-      {22, rgb255(202, 176, 124)}, {14, rgb255(234, 214, 164)}, {0, rgb255(240, 222, 172)},
-      {-14, rgb255(234, 214, 164)}, {-22, rgb255(202, 176, 124)}, {-30, rgb255(222, 200, 150)},
-      {-38, rgb255(198, 174, 124)}, {-47, rgb255(216, 196, 146)}, {-60, rgb255(206, 186, 138)},
-      {-70, rgb255(196, 178, 132)}, {-80, rgb255(182, 166, 126)}, {-90, rgb255(172, 160, 128)},
+      {90, rgb255(168, 160, 130)},
+      {75, rgb255(186, 168, 124)},
+      {60, rgb255(206, 186, 138)},
+      {47, rgb255(216, 196, 146)},
+      {38, rgb255(198, 174, 124)},
+      {30, rgb255(222, 200, 150)},
+      {22, rgb255(202, 176, 124)},
+      {14, rgb255(234, 214, 164)},
+      {0, rgb255(240, 222, 172)},
+      {-14, rgb255(234, 214, 164)},
+      {-22, rgb255(202, 176, 124)},
+      {-30, rgb255(222, 200, 150)},
+      {-38, rgb255(198, 174, 124)},
+      {-47, rgb255(216, 196, 146)},
+      {-60, rgb255(206, 186, 138)},
+      {-70, rgb255(196, 178, 132)},
+      {-80, rgb255(182, 166, 126)},
+      {-90, rgb255(172, 160, 128)},
   }};
   return renderMap(kSmallWidth, kSmallHeight, [&](const SurfacePoint& p) {
     const double wave = shear.fbm(zonal(p.dir, 3.0, 18.0), 4);
@@ -264,7 +290,8 @@ RgbImage makeUranus() {
   const Noise3 bands(0x0A25);
   const Colour cyan = rgb255(172, 222, 230), pale = rgb255(200, 236, 240);
   return renderMap(kSmallWidth, kSmallHeight, [&](const SurfacePoint& p) {
-    const double faint = 0.5 + 0.5 * std::sin(p.latDeg * 0.22) + 0.15 * bands.fbm(zonal(p.dir, 2.0, 12.0), 3);
+    const double faint =
+        0.5 + 0.5 * std::sin(p.latDeg * 0.22) + 0.15 * bands.fbm(zonal(p.dir, 2.0, 12.0), 3);
     Colour c = mix(cyan, pale, 0.25 * faint);
     // A brighter polar hood, as seen around the sunlit pole.
     return mix(c, pale, 0.6 * smoothstep(-55, -80, p.latDeg));
@@ -274,19 +301,27 @@ RgbImage makeUranus() {
 RgbImage makeNeptune() {
   const Noise3 shear(0x4E97), clouds(0x4E98);
   static const std::array<BandStop, 11> kBands{{
-      {90, rgb255(72, 110, 206)}, {50, rgb255(66, 104, 206)}, {35, rgb255(56, 90, 196)},
-      {20, rgb255(64, 102, 204)}, {0, rgb255(50, 80, 182)}, {-20, rgb255(62, 100, 204)},
-      {-45, rgb255(78, 120, 216)}, {-55, rgb255(60, 96, 196)}, {-62, rgb255(42, 68, 160)},
-      {-72, rgb255(54, 86, 182)}, {-90, rgb255(72, 110, 206)},
+      {90, rgb255(72, 110, 206)},
+      {50, rgb255(66, 104, 206)},
+      {35, rgb255(56, 90, 196)},
+      {20, rgb255(64, 102, 204)},
+      {0, rgb255(50, 80, 182)},
+      {-20, rgb255(62, 100, 204)},
+      {-45, rgb255(78, 120, 216)},
+      {-55, rgb255(60, 96, 196)},
+      {-62, rgb255(42, 68, 160)},
+      {-72, rgb255(54, 86, 182)},
+      {-90, rgb255(72, 110, 206)},
   }};
   const Colour spot = rgb255(28, 46, 124), cirrus = rgb255(232, 240, 252);
   const Patch darkSpot{-20, 120, 12, 6.5, 1.0};
   const Patch smallSpot{-55, 250, 3.5, 2.5, 0.9};
-  static constexpr std::array<Patch, 5> kCirrus{{{-27, 118, 8, 1.4, 0.85},  // companion of the dark spot
-                                                 {-42, 200, 7, 1.2, 0.8},   // "Scooter"
-                                                 {-55, 250, 1.2, 0.9, 0.8},
-                                                 {28, 40, 14, 1.0, 0.5},
-                                                 {32, 300, 10, 0.9, 0.45}}};
+  static constexpr std::array<Patch, 5> kCirrus{
+      {{-27, 118, 8, 1.4, 0.85},  // companion of the dark spot
+       {-42, 200, 7, 1.2, 0.8},   // "Scooter"
+       {-55, 250, 1.2, 0.9, 0.8},
+       {28, 40, 14, 1.0, 0.5},
+       {32, 300, 10, 0.9, 0.45}}};
   return renderMap(kSmallWidth, kSmallHeight, [&](const SurfacePoint& p) {
     const double wave = shear.fbm(zonal(p.dir, 3.0, 16.0), 4);
     Colour c = bandColour(kBands, p.latDeg + 2.0 * wave);
@@ -303,10 +338,10 @@ RgbImage makePluto() {
   const Colour tan = rgb255(196, 156, 114), ochre = rgb255(160, 118, 84);
   const Colour whale = rgb255(90, 48, 34), ice = rgb255(246, 238, 224), cap = rgb255(206, 188, 164);
   static const std::array<Feature, 7> kDark{{
-      {{-3, 70, 38, 14, 0.9}, whale},     // Cthulhu Macula, the dark equatorial "whale"...
-      {{-8, 118, 30, 16, 0.9}, whale},    // ...its broader eastern part
-      {{2, 40, 14, 8, 0.8}, whale},       // ...and its western head
-      {{-12, 246, 7, 6, 0.75}, whale},    // the chain of maculae beyond the heart
+      {{-3, 70, 38, 14, 0.9}, whale},   // Cthulhu Macula, the dark equatorial "whale"...
+      {{-8, 118, 30, 16, 0.9}, whale},  // ...its broader eastern part
+      {{2, 40, 14, 8, 0.8}, whale},     // ...and its western head
+      {{-12, 246, 7, 6, 0.75}, whale},  // the chain of maculae beyond the heart
       {{-6, 268, 13, 8, 0.7}, whale},
       {{-10, 300, 10, 10, 0.7}, whale},
       {{-4, 330, 14, 6, 0.6}, whale},
@@ -314,8 +349,8 @@ RgbImage makePluto() {
   // Tombaugh Regio, the bright heart: Sputnik Planitia's smooth ice is its western lobe.
   static const std::array<Feature, 3> kHeart{{
       {{18, 178, 18, 26, 0.97}, ice},
-      {{-14, 186, 10, 12, 0.9}, ice},     // the heart's point
-      {{10, 203, 21, 21, 0.8}, ice},      // the eastern lobe
+      {{-14, 186, 10, 12, 0.9}, ice},  // the heart's point
+      {{10, 203, 21, 21, 0.8}, ice},   // the eastern lobe
   }};
   return renderMap(kSmallWidth, kSmallHeight, [&](const SurfacePoint& p) {
     const double mottling = ground.fbm(p.dir * 6.0, 5);

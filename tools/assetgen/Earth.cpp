@@ -67,7 +67,8 @@ DecodedJpeg decodeJpeg(const std::string& path) {
 }
 
 // Average of the source area under one destination pixel, with fractional edge coverage.
-double areaAverage(const DecodedJpeg& src, int channel, double x0, double x1, double y0, double y1) {
+double areaAverage(const DecodedJpeg& src, int channel, double x0, double x1, double y0,
+                   double y1) {
   double sum = 0, weight = 0;
   for (int sy = static_cast<int>(y0); sy < y1 && sy < src.height; ++sy) {
     const double wy = std::min<double>(sy + 1, y1) - std::max<double>(sy, y0);

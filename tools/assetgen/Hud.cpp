@@ -67,7 +67,8 @@ FontAtlas makeHudFont(const std::string& fontPath) {
   }
   const FT_Size_Metrics& m = face->size->metrics;
   const int ascent = pixels(m.ascender), descent = -pixels(m.descender);
-  FontAtlas atlas{IndexImage(1, 1), pixels(m.max_advance), ascent + descent, kColumns, kFirstChar, ascent};
+  FontAtlas atlas{
+      IndexImage(1, 1), pixels(m.max_advance), ascent + descent, kColumns, kFirstChar, ascent};
   atlas.image = IndexImage(atlas.cellWidth * kColumns, atlas.cellHeight * kRows);
 
   for (int code = kFirstChar; code < kFirstChar + kColumns * kRows; ++code) {
@@ -94,8 +95,10 @@ FontAtlas makeHudFont(const std::string& fontPath) {
 
 std::string hudFontMetricsHeader(const FontAtlas& atlas) {
   std::ostringstream out;
-  out << "// Layout of the HUD font atlas \"HudFont\"; written by tools/generate-assets, do not edit.\n"
-      << "// Cells hold characters firstChar.. in rows of `columns`; white glyphs, grey = coverage.\n"
+  out << "// Layout of the HUD font atlas \"HudFont\"; written by tools/generate-assets, do not "
+         "edit.\n"
+      << "// Cells hold characters firstChar.. in rows of `columns`; white glyphs, grey = "
+         "coverage.\n"
       << "#pragma once\n\n"
       << "namespace orbelia::assets {\n\n"
       << "constexpr int cellWidth = " << atlas.cellWidth << ";   // pixels, also the advance\n"

@@ -26,7 +26,8 @@ struct Options {
 };
 
 Options parse(int argc, char** argv) {
-  if (argc < 2) throw std::runtime_error("usage: orbelia_assetgen OUT_DIR [--earth JPEG] [--font TTF]");
+  if (argc < 2)
+    throw std::runtime_error("usage: orbelia_assetgen OUT_DIR [--earth JPEG] [--font TTF]");
   Options o;
   o.outDir = argv[1];
   for (int i = 2; i + 1 < argc; i += 2) {
@@ -47,7 +48,11 @@ int run(const Options& o) {
       {"Sun", [] { return encodeBmp24(makeSun()); }},
       {"Mercury", [] { return encodeBmp24(makeMercury()); }},
       {"Venus", [] { return encodeBmp24(makeVenus()); }},
-      {"Moon", [] { const IndexedMap m = makeMoon(); return encodeBmp8(m.image, m.palette); }},
+      {"Moon",
+       [] {
+         const IndexedMap m = makeMoon();
+         return encodeBmp8(m.image, m.palette);
+       }},
       {"Mars", [] { return encodeBmp24(makeMars()); }},
       {"Jupiter", [] { return encodeBmp24(makeJupiter()); }},
       {"Saturn", [] { return encodeBmp24(makeSaturn()); }},
@@ -67,7 +72,8 @@ int run(const Options& o) {
     writeFile((out / "Earth.bmp").string(), encodeBmp24(makeEarth(o.earthJpeg)));
     std::printf("wrote Earth.bmp from %s\n", o.earthJpeg.c_str());
   } else {
-    std::printf("kept Earth.bmp: %s is missing (apt-get install xplanet-images)\n", o.earthJpeg.c_str());
+    std::printf("kept Earth.bmp: %s is missing (apt-get install xplanet-images)\n",
+                o.earthJpeg.c_str());
   }
   if (std::filesystem::exists(o.fontFile)) {
     const FontAtlas atlas = makeHudFont(o.fontFile);
@@ -76,7 +82,8 @@ int run(const Options& o) {
     writeFile((out / "HudFontMetrics.h").string(), Bytes(header.begin(), header.end()));
     std::printf("wrote HudFont.bmp and HudFontMetrics.h from %s\n", o.fontFile.c_str());
   } else {
-    std::printf("kept HudFont.bmp: %s is missing (apt-get install fonts-liberation2)\n", o.fontFile.c_str());
+    std::printf("kept HudFont.bmp: %s is missing (apt-get install fonts-liberation2)\n",
+                o.fontFile.c_str());
   }
   return 0;
 }

@@ -15,36 +15,36 @@ constexpr double kMareSpread = 1.5;
 
 // Selenographic centre (east longitude) and extent of the maria, degrees of arc.
 constexpr std::array<Patch, 23> kMaria{{
-    {18, 303, 20, 26, 0.92},   // Oceanus Procellarum
-    {4, 305, 14, 16, 0.9},     // Oceanus Procellarum, south
-    {35, 318, 14, 12, 0.85},   // Oceanus Procellarum, north
-    {33, 344, 16, 12, 0.95},   // Mare Imbrium
-    {28, 17.5, 9, 9, 0.95},    // Mare Serenitatis
-    {8.5, 31.4, 12, 8.5, 0.95},  // Mare Tranquillitatis
-    {17, 59, 7, 6, 0.97},      // Mare Crisium
-    {-7.8, 51.3, 8, 10, 0.9},  // Mare Fecunditatis
-    {-15.2, 35.5, 5, 5, 0.9},  // Mare Nectaris
+    {18, 303, 20, 26, 0.92},      // Oceanus Procellarum
+    {4, 305, 14, 16, 0.9},        // Oceanus Procellarum, south
+    {35, 318, 14, 12, 0.85},      // Oceanus Procellarum, north
+    {33, 344, 16, 12, 0.95},      // Mare Imbrium
+    {28, 17.5, 9, 9, 0.95},       // Mare Serenitatis
+    {8.5, 31.4, 12, 8.5, 0.95},   // Mare Tranquillitatis
+    {17, 59, 7, 6, 0.97},         // Mare Crisium
+    {-7.8, 51.3, 8, 10, 0.9},     // Mare Fecunditatis
+    {-15.2, 35.5, 5, 5, 0.9},     // Mare Nectaris
     {-21.3, 343.4, 10, 8, 0.85},  // Mare Nubium
     {-24.4, 321.4, 5, 5, 0.9},    // Mare Humorum
-    {56, 1.4, 20, 3.0, 0.7},   // Mare Frigoris
-    {13.3, 3.6, 4, 3, 0.8},    // Mare Vaporum
-    {7.5, 329, 7, 5, 0.8},     // Mare Insularum
-    {-10, 337, 5, 4, 0.8},     // Mare Cognitum
-    {2, 1, 3, 2, 0.7},         // Sinus Medii
-    {45, 335, 4, 3, 0.8},      // Sinus Iridum
-    {27.3, 148, 4, 4, 0.85},   // Mare Moscoviense (far side)
-    {-20, 265, 4, 4, 0.7},     // Mare Orientale
-    {13.3, 86.5, 4, 4, 0.6},   // Mare Marginis
-    {-2, 87, 4, 4, 0.7},       // Mare Smythii
-    {-47, 93, 7, 6, 0.5},      // Mare Australe
-    {-53, 191, 34, 20, 0.22},  // South Pole-Aitken basin, only slightly darker
+    {56, 1.4, 20, 3.0, 0.7},      // Mare Frigoris
+    {13.3, 3.6, 4, 3, 0.8},       // Mare Vaporum
+    {7.5, 329, 7, 5, 0.8},        // Mare Insularum
+    {-10, 337, 5, 4, 0.8},        // Mare Cognitum
+    {2, 1, 3, 2, 0.7},            // Sinus Medii
+    {45, 335, 4, 3, 0.8},         // Sinus Iridum
+    {27.3, 148, 4, 4, 0.85},      // Mare Moscoviense (far side)
+    {-20, 265, 4, 4, 0.7},        // Mare Orientale
+    {13.3, 86.5, 4, 4, 0.6},      // Mare Marginis
+    {-2, 87, 4, 4, 0.7},          // Mare Smythii
+    {-47, 93, 7, 6, 0.5},         // Mare Australe
+    {-53, 191, 34, 20, 0.22},     // South Pole-Aitken basin, only slightly darker
 }};
 
 // Young craters with bright ray systems: Tycho, Copernicus, Kepler, Aristarchus.
 constexpr std::array<NamedCrater, 4> kRayed{{{-43.3, 348.8, 1.4, 0.26},
-                                            {9.6, 339.9, 1.6, 0.2},
-                                            {8.1, 322.0, 0.7, 0.16},
-                                            {23.7, 312.6, 0.8, 0.3}}};
+                                             {9.6, 339.9, 1.6, 0.2},
+                                             {8.1, 322.0, 0.7, 0.16},
+                                             {23.7, 312.6, 0.8, 0.3}}};
 
 Palette lunarPalette() {
   // A slightly warm grey ramp: index = brightness.

@@ -49,13 +49,13 @@ double Noise3::at(Vec3 q) const {
   const double u = fade(x), v = fade(y), w = fade(z);
   const int A = perm_[X] + Y, AA = perm_[A] + Z, AB = perm_[A + 1] + Z;
   const int B = perm_[X + 1] + Y, BA = perm_[B] + Z, BB = perm_[B + 1] + Z;
-  return lerp(lerp(lerp(grad(perm_[AA], x, y, z), grad(perm_[BA], x - 1, y, z), u),
-                   lerp(grad(perm_[AB], x, y - 1, z), grad(perm_[BB], x - 1, y - 1, z), u), v),
-              lerp(lerp(grad(perm_[AA + 1], x, y, z - 1), grad(perm_[BA + 1], x - 1, y, z - 1), u),
-                   lerp(grad(perm_[AB + 1], x, y - 1, z - 1),
-                        grad(perm_[BB + 1], x - 1, y - 1, z - 1), u),
-                   v),
-              w);
+  return lerp(
+      lerp(lerp(grad(perm_[AA], x, y, z), grad(perm_[BA], x - 1, y, z), u),
+           lerp(grad(perm_[AB], x, y - 1, z), grad(perm_[BB], x - 1, y - 1, z), u), v),
+      lerp(lerp(grad(perm_[AA + 1], x, y, z - 1), grad(perm_[BA + 1], x - 1, y, z - 1), u),
+           lerp(grad(perm_[AB + 1], x, y - 1, z - 1), grad(perm_[BB + 1], x - 1, y - 1, z - 1), u),
+           v),
+      w);
 }
 
 double Noise3::fbm(Vec3 p, int octaves, double gain) const {

@@ -42,7 +42,7 @@ const std::array<RingZone, 9> kSaturnZones{{
     {1.495, 1.526, 0.20, 0.26, rgb255(150, 136, 116), rgb255(160, 144, 120), 0.3},
     {1.526, 1.640, 0.62, 0.90, rgb255(200, 178, 142), rgb255(222, 202, 166), 0.15},  // B ring
     {1.640, 1.951, 0.94, 0.86, rgb255(228, 210, 176), rgb255(220, 202, 168), 0.08},
-    {1.960, 2.025, 0.03, 0.03, rgb255(128, 118, 106), rgb255(128, 118, 106), 0.3},  // Cassini div.
+    {1.960, 2.025, 0.03, 0.03, rgb255(128, 118, 106), rgb255(128, 118, 106), 0.3},   // Cassini div.
     {2.025, 2.267, 0.62, 0.50, rgb255(204, 188, 158), rgb255(196, 182, 154), 0.12},  // A ring
 }};
 constexpr double kEnckeInnerRs = 2.209, kEnckeOuterRs = 2.219;
@@ -52,7 +52,8 @@ class Ripples {
  public:
   explicit Ripples(std::uint64_t seed) {
     Rng rng(seed);
-    for (Wave& w : waves_) w = {rng.uniform(60, 900), rng.uniform(0, 6.2831853), rng.uniform(0.3, 1)};
+    for (Wave& w : waves_)
+      w = {rng.uniform(60, 900), rng.uniform(0, 6.2831853), rng.uniform(0.3, 1)};
   }
   double at(double r) const {
     double sum = 0, norm = 0;
@@ -138,7 +139,8 @@ RgbaImage makeSaturnRings() {
       }
       alpha /= kSub * kSub;
       centreRs /= kSub * kSub;
-      const Colour c = alpha > 0 ? premul * (1.0 / (alpha * kSub * kSub)) : saturnEdgeColour(centreRs);
+      const Colour c =
+          alpha > 0 ? premul * (1.0 / (alpha * kSub * kSub)) : saturnEdgeColour(centreRs);
       const Rgb8 rgb = toRgb8(c);
       image.at(x, y) = {rgb.r, rgb.g, rgb.b, static_cast<std::uint8_t>(std::lround(alpha * 255.0))};
     }
@@ -159,7 +161,8 @@ IndexImage makeUranianRings() {
           double g = 0;
           for (const ThinRing& ring : kUranianRings) {
             const double t = (ring.radiusRu - kUranusInnerRu) / (kUranusOuterRu - kUranusInnerRu);
-            const double ringPx = half * (kUranusImageInner + t * (kUranusImageOuter - kUranusImageInner));
+            const double ringPx =
+                half * (kUranusImageInner + t * (kUranusImageOuter - kUranusImageInner));
             if (std::fabs(rPx - ringPx) < ring.widthPx / 2) g = std::fmax(g, ring.grey);
           }
           grey += g;

@@ -17,9 +17,9 @@ constexpr double kLightEast = -0.8;
 constexpr double kLightNorth = 0.6;
 
 struct CraterShape {
-  double dRim;     // crater radius as a fraction, rim at 1
-  double height;   // relief height in rim units
-  double slope;    // d height / d distance
+  double dRim;    // crater radius as a fraction, rim at 1
+  double height;  // relief height in rim units
+  double slope;   // d height / d distance
 };
 
 // Bowl below the rim, raised rim at 1, ejecta blanket falling to nothing at 1.6 radii.
@@ -73,7 +73,8 @@ double wrapDeg(double aDeg, double bDeg) {
 RgbImage renderMap(int width, int height, const std::function<Colour(const SurfacePoint&)>& shade) {
   RgbImage image(width, height);
   for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) image.at(x, y) = toRgb8(shade(surfacePoint(x, y, width, height)));
+    for (int x = 0; x < width; ++x)
+      image.at(x, y) = toRgb8(shade(surfacePoint(x, y, width, height)));
   }
   return image;
 }
@@ -108,9 +109,11 @@ void paintCrater(ScalarMap& albedo, Rng& rng, const CraterStyle& style, const Na
   const double ageNoise = rng.uniform(0.6, 1.0);
 
   const double latSpan = rDeg * reach;
-  const int y0 = std::max(0, static_cast<int>((90 - crater.latDeg - latSpan) / 180 * albedo.height) - 1);
-  const int y1 = std::min(albedo.height - 1,
-                          static_cast<int>((90 - crater.latDeg + latSpan) / 180 * albedo.height) + 1);
+  const int y0 =
+      std::max(0, static_cast<int>((90 - crater.latDeg - latSpan) / 180 * albedo.height) - 1);
+  const int y1 =
+      std::min(albedo.height - 1,
+               static_cast<int>((90 - crater.latDeg + latSpan) / 180 * albedo.height) + 1);
   const double maxAngle = latSpan * kDegToRad;
   for (int y = y0; y <= y1; ++y) {
     const double rowLat = 90.0 - (y + 0.5) * 180.0 / albedo.height;

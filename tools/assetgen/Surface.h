@@ -56,7 +56,8 @@ struct ScalarMap {
   int width;
   int height;
   std::vector<double> values;
-  ScalarMap(int w, int h, double fill) : width(w), height(h), values(static_cast<std::size_t>(w) * h, fill) {}
+  ScalarMap(int w, int h, double fill)
+      : width(w), height(h), values(static_cast<std::size_t>(w) * h, fill) {}
   double& at(int x, int y) { return values[static_cast<std::size_t>(y) * width + x]; }
 };
 
