@@ -58,6 +58,15 @@ int channel(unsigned long pixel, unsigned long mask) {
   return static_cast<int>(((pixel & mask) >> shift) * 255 / max);
 }
 
+// A new empty file of its own, so that two children never write into one.
+std::string uniqueFile(const std::string& folder, const std::string& stem) {
+  std::string pattern = folder + "/" + stem + "-XXXXXX";
+  const int fd = mkstemp(pattern.data());
+  if (fd < 0) throw std::runtime_error("mkstemp failed in " + folder);
+  close(fd);
+  return pattern;
+}
+
 }  // namespace
 
 bool waitUntil(const std::function<bool()>& condition, double timeoutSeconds) {
@@ -106,7 +115,8 @@ std::vector<std::string> listFolder(const std::string& path) {
 ChildProcess::ChildProcess(const std::string& program, const std::vector<std::string>& arguments,
                            const std::map<std::string, std::optional<std::string>>& environment,
                            const std::string& outputFolder)
-    : stdoutPath_(outputFolder + "/stdout.txt"), stderrPath_(outputFolder + "/stderr.txt") {
+    : stdoutPath_(uniqueFile(outputFolder, "stdout")),
+      stderrPath_(uniqueFile(outputFolder, "stderr")) {
   std::vector<std::string> argvText{program};
   argvText.insert(argvText.end(), arguments.begin(), arguments.end());
   std::vector<char*> argv;

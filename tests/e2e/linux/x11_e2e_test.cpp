@@ -238,7 +238,7 @@ TEST_F(OrbeliaProgram, BackendDeliversEachTypedCharacterAndWakesForTimers) {
     if (line.rfind("key ", 0) == 0) keys += line.substr(4) + " ";
   }
   // A, Escape, Return, BackSpace, keypad +, 9, q; nothing for Left, F5 or Shift alone.
-  EXPECT_EQ(keys, "65 27 13 8 43 57 113 ");
+  EXPECT_EQ(keys, "65 27 13 8 43 57 113 ") << probe.standardOutput();
 }
 
 TEST_F(OrbeliaProgram, FullScreenSaverCoversTheScreenHidesThePointerAndEndsWhenItMoves) {
@@ -280,6 +280,8 @@ struct EmbedCase {
   std::vector<std::string> (*arguments)(Window host);
   bool viaEnvironment;  // XScreenSaver's way: the window in $XSCREENSAVER_WINDOW
 };
+
+void PrintTo(const EmbedCase& c, std::ostream* out) { *out << c.name; }
 
 const EmbedCase kEmbedCases[] = {
     {"WindowIdDecimal", [](Window host) { return std::vector<std::string>{"-window-id", std::to_string(host)}; }, false},
@@ -327,11 +329,14 @@ TEST_F(OrbeliaProgram, PreviewEmbedsInTheHostWindowAndEndsWhenItGoes) {
 }
 
 struct CommandLineCase {
+  const char* name;
   std::vector<std::string> arguments;
   std::optional<std::string> xscreensaverWindow;
   int exitCode;
   const char* stderrHas;
 };
+
+void PrintTo(const CommandLineCase& c, std::ostream* out) { *out << c.name; }
 
 class BadCommandLine : public OrbeliaProgram,
                        public ::testing::WithParamInterface<CommandLineCase> {};
@@ -348,14 +353,19 @@ TEST_P(BadCommandLine, EndsWithAMessageAndNoWindow) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, BadCommandLine,
     ::testing::Values(
-        CommandLineCase{{"--bogus"}, std::nullopt, 2, "unknown option '--bogus'"},
-        CommandLineCase{{"/s"}, std::nullopt, 2, "unknown option '/s'"},
-        CommandLineCase{{"-window-id"}, std::nullopt, 2, "needs a window id"},
-        CommandLineCase{{"-window-id", "zz"}, std::nullopt, 2, "'zz' is not a window id"},
-        CommandLineCase{{"-preview", "0"}, std::nullopt, 2, "'0' is not a window id"},
-        CommandLineCase{{"-root"}, "garbage", 2, "XSCREENSAVER_WINDOW 'garbage'"},
+        CommandLineCase{"UnknownOption", {"--bogus"}, std::nullopt, 2, "unknown option '--bogus'"},
+        CommandLineCase{"WindowsSwitch", {"/s"}, std::nullopt, 2, "unknown option '/s'"},
+        CommandLineCase{"MissingId", {"-window-id"}, std::nullopt, 2, "needs a window id"},
+        CommandLineCase{"IdNotANumber", {"-window-id", "zz"}, std::nullopt, 2,
+                        "'zz' is not a window id"},
+        CommandLineCase{"PreviewIdZero", {"-preview", "0"}, std::nullopt, 2,
+                        "'0' is not a window id"},
+        CommandLineCase{"BadXScreenSaverWindow", {"-root"}, "garbage", 2,
+                        "XSCREENSAVER_WINDOW 'garbage'"},
         // A window id that names no window: the display is there, the window is not.
-        CommandLineCase{{"-window-id", "0x7ffffff"}, std::nullopt, 1, "does not exist"}));
+        CommandLineCase{"NoSuchWindow", {"-window-id", "0x7ffffff"}, std::nullopt, 1,
+                        "does not exist"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(OrbeliaProgram, HelpListsTheOptionsAndEndsWithZero) {
   auto program = start({"--help"});
