@@ -94,14 +94,17 @@ class Application {
   virtual void setMainForm(Form* form) = 0;
   virtual Form* mainForm() const = 0;
   // Shows the main form unless told not to, then dispatches messages until the quit
-  // request arrives or the main form closes; calls onIdle whenever the queue is empty.
+  // request arrives or the main form closes. Whenever the queue is empty it calls onIdle,
+  // which answers how long the loop may wait for messages before calling it again:
+  // 0 at once, a positive number of milliseconds, or kWaitForMessage.
   virtual void run() = 0;
   // Dispatches what is waiting and returns; nested pumps call this.
   virtual void processMessages() = 0;
   // Posts the quit request; work under way still completes.
   virtual void terminate() = 0;
   virtual bool terminated() const = 0;
-  std::function<void()> onIdle;
+  static constexpr int kWaitForMessage = -1;
+  std::function<int()> onIdle;
 };
 
 // Registry-style typed values under one key.
@@ -170,6 +173,8 @@ class OsServices {
   virtual double highResSeconds() const = 0;
   // Makes the folder holding the program file the current directory.
   virtual void enterProgramDirectory() = 0;
+  // The plain modal message box with an OK button, titled with the application's title.
+  virtual void showMessage(const std::string& text) = 0;
   virtual std::unique_ptr<Timer> createTimer() = 0;
 };
 

@@ -1,5 +1,5 @@
 // Win32 message loop: PeekMessage so that onIdle (one frame) runs whenever the queue is
-// empty, and WaitMessage when there is nothing to draw.
+// empty; between frames it sleeps until a message arrives or onIdle's wait runs out.
 #include "platform/win32/Win32Application.h"
 
 #include <windows.h>
@@ -19,6 +19,14 @@ Pumped pumpOne() {
   return Pumped::message;
 }
 
+// Sleeps until a message arrives or waitMs passes (0: not at all; kWaitForMessage: no limit).
+void waitForMessage(int waitMs) {
+  if (waitMs == 0) return;
+  const DWORD timeoutMs = waitMs < 0 ? INFINITE : static_cast<DWORD>(waitMs);
+  // MWMO_INPUTAVAILABLE: also wake for input that arrived before the call.
+  MsgWaitForMultipleObjectsEx(0, nullptr, timeoutMs, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+}
+
 }  // namespace
 
 void Win32Application::run() {
@@ -34,11 +42,7 @@ void Win32Application::run() {
       case Pumped::message:
         break;
       case Pumped::none:
-        if (onIdle) {
-          onIdle();
-        } else {
-          WaitMessage();
-        }
+        waitForMessage(onIdle ? onIdle() : kWaitForMessage);
         break;
     }
   }
@@ -55,10 +59,6 @@ void Win32Application::processMessages() {
 void Win32Application::terminate() {
   if (!terminated_) PostQuitMessage(0);
   terminated_ = true;
-}
-
-void Win32Application::showMessage(const std::string& text) {
-  MessageBoxA(nullptr, text.c_str(), title_.c_str(), MB_OK | MB_SETFOREGROUND);
 }
 
 void Win32Application::formDestroyed(const Form& form) {

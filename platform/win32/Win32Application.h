@@ -21,8 +21,6 @@ class Win32Application final : public Application {
   void terminate() override;
   bool terminated() const override { return terminated_; }
 
-  // The plain modal message box with an OK button, captioned with the title.
-  void showMessage(const std::string& text);
   // A form's native window went away; the main form's ends the loop.
   void formDestroyed(const Form& form);
 

@@ -19,7 +19,7 @@ Win32Backend::Win32Backend(HINSTANCE instance, int iconResourceId)
                  CS_OWNDC | CS_HREDRAW | CS_VREDRAW, loadIcon(instance, iconResourceId)),
       timerClass_(instance, "OrbeliaTimerHost", &TimerHost::windowProc, 0, nullptr),
       timerHost_(timerClass_),
-      os_(timerHost_) {}
+      os_(application_, timerHost_) {}
 
 Platform Win32Backend::platform() {
   return Platform{application_, os_, settings_, [this]() -> std::unique_ptr<Form> {

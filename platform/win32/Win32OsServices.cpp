@@ -110,6 +110,11 @@ void Win32OsServices::enterProgramDirectory() {
   SetCurrentDirectoryA(folder.c_str());
 }
 
+void Win32OsServices::showMessage(const std::string& text) {
+  // No owner: it runs during the form's creation, before any window of ours exists.
+  MessageBoxA(nullptr, text.c_str(), application_.title().c_str(), MB_OK | MB_SETFOREGROUND);
+}
+
 std::unique_ptr<Timer> Win32OsServices::createTimer() {
   return std::make_unique<Win32Timer>(timerHost_);
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/Platform.h"
+#include "platform/win32/Win32Application.h"
 #include "platform/win32/Win32Timer.h"
 
 #include <windows.h>
@@ -37,7 +38,8 @@ class Win32NamedMutex final : public NamedMutex {
 
 class Win32OsServices final : public OsServices {
  public:
-  explicit Win32OsServices(TimerHost& timerHost) : timerHost_(timerHost) {}
+  Win32OsServices(const Win32Application& application, TimerHost& timerHost)
+      : application_(application), timerHost_(timerHost) {}
 
   std::vector<std::string> commandLineArguments() const override;
   MutexResult createMutex(const std::string& name) override;
@@ -52,9 +54,11 @@ class Win32OsServices final : public OsServices {
   std::uint32_t tickCountMs() const override;
   double highResSeconds() const override;
   void enterProgramDirectory() override;
+  void showMessage(const std::string& text) override;
   std::unique_ptr<Timer> createTimer() override;
 
  private:
+  const Win32Application& application_;
   TimerHost& timerHost_;
 };
 

@@ -1,0 +1,158 @@
+// TForm1's life: creation order, the mode handlers, the close request and the settings.
+#include "form/SScene.h"
+
+#include <cmath>
+
+#include "engine/BitmapFont.h"
+#include "engine/Viewer.h"
+#include "form/Motion.h"
+
+namespace orbelia::form {
+namespace {
+
+constexpr const char* kFormCaption = "Orbelia Screensaver";
+constexpr const char* kAboutString = "Orbelia Screensaver";
+// The form as designed: outer size 544 × 375 at (192, 107).
+constexpr platform::Rect kDesignedBounds{192, 107, 192 + 544, 107 + 375};
+// Frames are paced at the display's usual 60 Hz: more would only burn the user's CPU.
+constexpr double kFrameIntervalSeconds = 1.0 / 60.0;
+constexpr double kMaxStepSeconds = 0.05;
+
+}  // namespace
+
+std::int32_t TRandom::Random(std::int32_t n) {
+  if (n <= 0) return 0;
+  return std::uniform_int_distribution<std::int32_t>(0, n - 1)(engine_);
+}
+
+double TRandom::Random() { return std::generate_canonical<double, 53>(engine_); }
+
+TForm1::TForm1(platform::Platform& platform) : platform_(platform) {
+  // The components, with their designed settings, in declaration order.
+  window_ = platform_.createForm();
+  window_->setCaption(kFormCaption);
+  window_->setBounds(kDesignedBounds);
+  window_->setKeyPreview(false);
+  window_->onShow = [this] { FormShow(); };
+  window_->onResize = [this] { FormResize(); };
+  window_->onKeyPress = [this](char& key) { FormKeyPress(key); };
+
+  GLSceneViewer1_ = std::make_unique<engine::Viewer>(GLScene1_);
+  GLWindowsBitmapFont1_ = scene::CreateHudFont();
+  objects_ = scene::BuildSolarSystem(GLScene1_, GLMaterialLibrary1_, GLWindowsBitmapFont1_.get());
+  GLSceneViewer1_->camera = objects_.GLCamera1;
+
+  GLCadencer1_.setScene(&GLScene1_);
+  GLCadencer1_.maxDeltaTimeS = kMaxStepSeconds;
+  GLCadencer1_.onProgress = [this](double deltaTimeS, double newTimeS) {
+    GLCadencer1Progress(deltaTimeS, newTimeS);
+  };
+
+  Timer1_ = platform_.os.createTimer();
+  Timer1_->setIntervalMs(1000);
+  Timer1_->setEnabled(false);
+  Timer1_->onTimer = [this] { Timer1Timer(); };
+
+  ScreenSaver1_ = std::make_unique<host::TScreenSaver>(platform_, *window_);
+  ScreenSaver1_->Options = {host::ssoAutoAdjustFormProperties,
+                            host::ssoEnhancedMouseMoveDetection};
+  ScreenSaver1_->AboutString = kAboutString;
+  ScreenSaver1_->OnExecute = [this] { ScreenSaver1Execute(); };
+  ScreenSaver1_->OnPreview = [this](platform::WindowHandle h) { ScreenSaver1Preview(h); };
+  ScreenSaver1_->OnCloseQuery = [this](bool& canClose) { ScreenSaver1CloseQuery(canClose); };
+
+  platform_.application.onIdle = [this] { return Idle(); };
+
+  // End-of-loading notifications in declaration order; only the screensaver acts on it.
+  ScreenSaver1_->Loaded();
+
+  FormCreate();
+}
+
+TForm1::~TForm1() { platform_.application.onIdle = nullptr; }
+
+bool TForm1::HudVisible() const { return objects_.GLHUDText1->visible(); }
+
+float TForm1::FocalLength() const { return objects_.GLCamera1->focalLength(); }
+
+void TForm1::SetHudVisible(bool visible) {
+  objects_.GLHUDText1->setVisible(visible);
+  objects_.GLHUDText2->setVisible(visible);
+  objects_.GLHUDSprite1->setVisible(visible);
+}
+
+void TForm1::LoadSettings() {
+  const TStoredSettings stored = ReadStoredSettings(platform_.settings);
+  FHookKeyboard = stored.hookKeyboard;
+  FShowHud = stored.showHud;
+  FSpareFlag = stored.spareFlag;
+  objects_.GLCamera1->setFocalLength(static_cast<float>(stored.focalLength));
+}
+
+void TForm1::SaveSettings() {
+  TStoredSettings stored;
+  stored.focalLength = static_cast<double>(objects_.GLCamera1->focalLength());
+  stored.hookKeyboard = FHookKeyboard;
+  stored.showHud = FShowHud;
+  stored.spareFlag = FSpareFlag;
+  // A failed write must not keep the saver up: the close goes on regardless.
+  WriteStoredSettings(platform_.settings, stored);
+}
+
+void TForm1::ScreenSaver1Execute() {
+  LoadSettings();
+  FSaverRunning = true;
+  SetHudVisible(FShowHud);
+}
+
+void TForm1::ScreenSaver1Preview(platform::WindowHandle) {
+  LoadSettings();
+  FPreviewMode = true;
+  SetHudVisible(false);
+}
+
+void TForm1::ScreenSaver1CloseQuery(bool& canClose) {
+  if (!FPreviewMode) SaveSettings();
+  Timer1_->setEnabled(false);
+  GLCadencer1_.enabled = false;
+  canClose = true;
+}
+
+void TForm1::FormCreate() {
+  random_.Seed(static_cast<std::uint32_t>(platform_.os.highResSeconds() * 1000.0) ^
+               platform_.os.tickCountMs());
+  FPreviewMode = false;
+  FSaverRunning = false;
+  if (FHookKeyboard) {
+    ScreenSaver1_->Options.include(host::ssoAutoHookKeyboardEvents);
+  } else {
+    ScreenSaver1_->Options.exclude(host::ssoAutoHookKeyboardEvents);
+  }
+  FLastRandomIndex = -1;
+  platform_.os.enterProgramDirectory();
+
+  // The camera hangs below its pivot, which goes to the first target.
+  objects_.GLCamera1->reparentTo(*objects_.GLCameraTarget);
+  objects_.GLCamera1->setTargetObject(objects_.GLCameraTarget);
+  SelectRandomTarget();
+
+  FSimTime = 0;
+  FTimeScale = 1;
+}
+
+void TForm1::FormShow() {
+  if (!FPreviewMode && !ScreenSaver1_->InPreview()) Timer1_->setEnabled(true);
+}
+
+int TForm1::Idle() {
+  if (!GLCadencer1_.enabled) return platform::Application::kWaitForMessage;
+  const double now = platform_.os.highResSeconds();
+  const double dueSeconds = lastFrameSeconds_ + kFrameIntervalSeconds;
+  if (now < dueSeconds) return static_cast<int>(std::ceil((dueSeconds - now) * 1000.0));
+  lastFrameSeconds_ = now;
+  GLCadencer1_.step(now);
+  RenderFrame();
+  return 0;
+}
+
+}  // namespace orbelia::form

@@ -1,0 +1,144 @@
+// TForm1: the main form. It owns the scene, the frame driver, the HUD timer and the
+// screensaver component, and carries the handlers of the program's life: creation and
+// settings, the frame step (camera tour and body motion), the HUD timer and the keys.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <random>
+#include <string>
+
+#include "engine/Cadencer.h"
+#include "engine/Material.h"
+#include "engine/Scene.h"
+#include "form/Settings.h"
+#include "host/ScreenSaver.h"
+#include "platform/Platform.h"
+#include "scene/SolarSystem.h"
+
+namespace orbelia::engine {
+class BitmapFont;
+class Viewer;
+}  // namespace orbelia::engine
+
+namespace orbelia::form {
+
+// The program's one random generator: Random(n) gives 0..n−1 (0 for n ≤ 0), Random() [0, 1).
+class TRandom {
+ public:
+  void Seed(std::uint32_t seed) { engine_.seed(seed); }
+  std::int32_t Random(std::int32_t n);
+  double Random();
+
+ private:
+  std::mt19937 engine_;
+};
+
+class TForm1 {
+ public:
+  // Creates the form and its components, runs their end-of-loading notifications (the
+  // mode dispatch among them) and then FormCreate.
+  explicit TForm1(platform::Platform& platform);
+  ~TForm1();
+  TForm1(const TForm1&) = delete;
+  TForm1& operator=(const TForm1&) = delete;
+
+  platform::Form& Window() { return *window_; }
+  host::TScreenSaver& ScreenSaver1() { return *ScreenSaver1_; }
+  platform::Timer& Timer1() { return *Timer1_; }
+  engine::Cadencer& GLCadencer1() { return GLCadencer1_; }
+  engine::Scene& GLScene1() { return GLScene1_; }
+  engine::Viewer& GLSceneViewer1() { return *GLSceneViewer1_; }
+  const scene::SolarSystem& Objects() const { return objects_; }
+  TRandom& Random() { return random_; }
+
+  // One pass of the frame driver: a cadencer step, then a rendered frame, at most one per
+  // frame interval. Answers how long the loop may wait before the next pass (ms).
+  int Idle();
+
+  // Handlers bound to the components and the window.
+  void ScreenSaver1Preview(platform::WindowHandle previewHwnd);
+  void ScreenSaver1Execute();
+  void ScreenSaver1CloseQuery(bool& canClose);
+  void FormCreate();
+  void FormShow();
+  void FormResize();
+  void FormKeyPress(char& key);
+  void Timer1Timer();
+  void GLCadencer1Progress(double deltaTimeS, double newTimeS);
+
+  // The camera tour.
+  void SelectTarget(std::uint32_t index);
+  void SelectRandomTarget();
+
+  // State the tests and the other handlers read.
+  bool PreviewMode() const { return FPreviewMode; }
+  bool SaverRunning() const { return FSaverRunning; }
+  bool ShowHud() const { return FShowHud; }
+  bool HookKeyboard() const { return FHookKeyboard; }
+  bool SpareFlag() const { return FSpareFlag; }
+  bool HudVisible() const;
+  float FocalLength() const;
+  float TimeScale() const { return FTimeScale; }
+  void SetTimeScale(float timeScale) { FTimeScale = timeScale; }
+  double SimTime() const { return FSimTime; }
+  engine::Sphere* TargetBody() const { return FTargetBody; }
+  const std::string& TargetName() const { return FTargetName; }
+  float ApproachDistance() const { return FApproachDistance; }
+  std::int32_t OrbitFramesLeft() const { return FOrbitFramesLeft; }
+  float OrbitTurnRate() const { return FOrbitTurnRate; }
+  float SwingAmplitude() const { return FSwingAmplitude; }
+  bool PitchSettled() const { return FPitchSettled; }
+  std::int32_t LastRandomIndex() const { return FLastRandomIndex; }
+
+ private:
+  void LoadSettings();
+  void SaveSettings();
+  void SetHudVisible(bool visible);
+  void CameraStep(float h, double deltaTimeS);
+  void OrbitFrame(float h, double deltaTimeS);
+  void MoveBodies(float h);
+  void EndRequest();
+  void RenderFrame();
+
+  platform::Platform& platform_;
+  std::unique_ptr<platform::Form> window_;
+
+  // Components, in declaration order.
+  std::unique_ptr<engine::Viewer> GLSceneViewer1_;
+  engine::Scene GLScene1_;
+  engine::Cadencer GLCadencer1_;
+  engine::MaterialLibrary GLMaterialLibrary1_;
+  std::unique_ptr<platform::Timer> Timer1_;
+  std::unique_ptr<host::TScreenSaver> ScreenSaver1_;
+  std::unique_ptr<engine::BitmapFont> GLWindowsBitmapFont1_;
+  scene::SolarSystem objects_;
+
+  TRandom random_;
+  double lastFrameSeconds_ = -1.0e9;
+
+  // The camera tour.
+  engine::Sphere* FTargetBody = nullptr;
+  std::string FTargetName;
+  float FApproachDistance = 0;
+  std::int32_t FOrbitFramesLeft = 0;
+  float FOrbitTurnRate = 0;
+  float FSwingAmplitude = 0;
+  float FSwingTime = 0;
+  bool FPitchSettled = false;
+  std::int32_t FLastRandomIndex = -1;
+
+  // The animation: time scale (0..30) and the simulated clock in days from 30 Dec 1899.
+  float FTimeScale = 1;
+  double FSimTime = 0;
+
+  // The host's flags. The hook and HUD flags start at their defaults here, not in
+  // FormCreate, so that what a mode handler loaded survives to be written back.
+  bool FPreviewMode = false;
+  bool FSaverRunning = false;
+  bool FHookKeyboard = false;
+  bool FShowHud = true;
+  bool FSpareFlag = true;
+};
+
+}  // namespace orbelia::form

@@ -1,0 +1,71 @@
+// Reading and writing the stored settings with their registry encodings.
+#include "form/Settings.h"
+
+#include <bit>
+#include <cstring>
+
+#include "form/Scrambled.h"
+
+namespace orbelia::form {
+namespace {
+
+constexpr ScrambledText kKeyPath("Software\\Orbelia\\Screensaver");
+constexpr ScrambledText kFocalLength("FocalLength");
+constexpr ScrambledText kHookKeyboard("HookKeyboard");
+constexpr ScrambledText kShowHud("ShowHud");
+constexpr ScrambledText kSpareFlag("SpareFlag");
+
+static_assert(std::endian::native == std::endian::little, "stored values are little-endian");
+
+bool ReadFlag(const platform::SettingsKey& key, const std::string& name, bool fallback) {
+  const auto value = key.read(name);
+  if (!value || value->type != platform::ValueType::dword || value->data.size() != 4) {
+    return fallback;
+  }
+  std::uint32_t flag = 0;
+  std::memcpy(&flag, value->data.data(), 4);
+  return flag != 0;
+}
+
+double ReadFocalLength(const platform::SettingsKey& key, double fallback) {
+  const auto value = key.read(kFocalLength.text());
+  if (!value || value->type != platform::ValueType::binary || value->data.size() != 8) {
+    return fallback;
+  }
+  double focal = 0;
+  std::memcpy(&focal, value->data.data(), 8);
+  return focal;
+}
+
+}  // namespace
+
+std::string SettingsKeyPath() { return kKeyPath.text(); }
+std::string FocalLengthValueName() { return kFocalLength.text(); }
+std::string HookKeyboardValueName() { return kHookKeyboard.text(); }
+std::string ShowHudValueName() { return kShowHud.text(); }
+std::string SpareFlagValueName() { return kSpareFlag.text(); }
+
+TStoredSettings ReadStoredSettings(platform::SettingsStore& store) {
+  TStoredSettings settings;
+  const auto key = store.openExisting(kKeyPath.text());
+  if (!key) return settings;
+  settings.hookKeyboard = ReadFlag(*key, kHookKeyboard.text(), settings.hookKeyboard);
+  settings.showHud = ReadFlag(*key, kShowHud.text(), settings.showHud);
+  settings.spareFlag = ReadFlag(*key, kSpareFlag.text(), settings.spareFlag);
+  settings.focalLength = ReadFocalLength(*key, settings.focalLength);
+  return settings;
+}
+
+bool WriteStoredSettings(platform::SettingsStore& store, const TStoredSettings& settings) {
+  const auto key = store.openOrCreate(kKeyPath.text());
+  if (!key) return false;
+  std::vector<std::uint8_t> focal(8);
+  std::memcpy(focal.data(), &settings.focalLength, 8);
+  bool written = key->writeBinary(kFocalLength.text(), focal);
+  written = key->writeDword(kHookKeyboard.text(), settings.hookKeyboard ? 1 : 0) && written;
+  written = key->writeDword(kShowHud.text(), settings.showHud ? 1 : 0) && written;
+  written = key->writeDword(kSpareFlag.text(), settings.spareFlag ? 1 : 0) && written;
+  return written;
+}
+
+}  // namespace orbelia::form

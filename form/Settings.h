@@ -1,0 +1,29 @@
+// The four stored settings: their registry types, sizes, defaults and names.
+#pragma once
+
+#include "platform/Platform.h"
+
+namespace orbelia::form {
+
+struct TStoredSettings {
+  double focalLength = 50.0;  // camera focal length, millimetres of a 35 mm frame
+  bool hookKeyboard = true;
+  bool showHud = true;
+  bool spareFlag = true;
+};
+
+// Every setting that cannot be read (missing key or value, another type, a focal length
+// that is not exactly 8 bytes) takes its default.
+TStoredSettings ReadStoredSettings(platform::SettingsStore& store);
+
+// Writes all four, creating the key; false when the key cannot be opened or a write fails.
+bool WriteStoredSettings(platform::SettingsStore& store, const TStoredSettings& settings);
+
+// The names as stored, unscrambled (for tests and tools that inspect the registry).
+std::string SettingsKeyPath();
+std::string FocalLengthValueName();
+std::string HookKeyboardValueName();
+std::string ShowHudValueName();
+std::string SpareFlagValueName();
+
+}  // namespace orbelia::form

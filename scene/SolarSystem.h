@@ -1,0 +1,55 @@
+// The declared solar system: the scene tree of bodies, rings, sky, light, camera and HUD,
+// built from tables into an engine scene, with the named objects the form works with.
+#pragma once
+
+#include <memory>
+
+#include "engine/BitmapFont.h"
+#include "engine/Camera.h"
+#include "engine/Material.h"
+#include "engine/Objects.h"
+#include "engine/Scene.h"
+
+namespace orbelia::scene {
+
+// The form's named objects, owned by the scene they were built into.
+struct SolarSystem {
+  engine::SkyDome* GLSkyDome1 = nullptr;
+  engine::Lines* Constellations = nullptr;
+  engine::LightSource* GLLightSource1 = nullptr;
+  engine::LensFlare* GLLensFlare1 = nullptr;
+  engine::DummyCube* GLDummyCube1 = nullptr;
+  engine::DummyCube* GLCameraTarget = nullptr;
+  engine::Sphere *GLSun = nullptr, *GLMercury = nullptr, *GLVenus = nullptr, *GLEarth = nullptr,
+                 *GLMoon = nullptr, *GLMars = nullptr, *GLPhobos = nullptr, *GLDeimos = nullptr,
+                 *GLJupiter = nullptr, *GLIo = nullptr, *GLEuropa = nullptr,
+                 *GLGanimede = nullptr, *GLCallisto = nullptr, *GLSaturn = nullptr,
+                 *GLMimas = nullptr, *GLEnceladus = nullptr, *GLTethys = nullptr,
+                 *GLDione = nullptr, *GLRhea = nullptr, *GLTitan = nullptr,
+                 *GLHyperion = nullptr, *GLIapetus = nullptr, *GLUran = nullptr,
+                 *GLMiranda = nullptr, *GLAriel = nullptr, *GLUmbriel = nullptr,
+                 *GLTitania = nullptr, *GLOberon = nullptr, *GLNeptun = nullptr,
+                 *GLNaiad = nullptr, *GLThalassa = nullptr, *GLDespina = nullptr,
+                 *GLGalatea = nullptr, *GLLarissa = nullptr, *GLProteus = nullptr,
+                 *GLTriton = nullptr, *GLNereid = nullptr, *GLPluton = nullptr,
+                 *GLCharon = nullptr;
+  engine::Disk *GLSaturnianRings = nullptr, *GLUranianRings = nullptr,
+               *GLNeptunianRing1 = nullptr, *GLNeptunianRing2 = nullptr;
+  engine::HudSprite* GLHUDSprite1 = nullptr;
+  engine::HudText *GLHUDText1 = nullptr, *GLHUDText2 = nullptr;
+  engine::Camera* GLCamera1 = nullptr;
+};
+
+using SphereField = engine::Sphere* SolarSystem::*;
+
+// Builds the whole declared scene into `scene` (whose tree must be empty) and its materials
+// into `library`; the HUD texts draw with `font`. Textures come from the embedded images; a
+// missing image leaves its material untextured.
+SolarSystem BuildSolarSystem(engine::Scene& scene, engine::MaterialLibrary& library,
+                             const engine::BitmapFont* font);
+
+// The HUD's bold 11-pixel monospaced font, from the embedded glyph atlas; a font with an empty
+// atlas draws nothing when the image is missing.
+std::unique_ptr<engine::BitmapFont> CreateHudFont();
+
+}  // namespace orbelia::scene

@@ -1,0 +1,116 @@
+// Camera figures: field of view by window size and focal length, the focal-length rule,
+// the sky radius, aim, and the target-distance operations in the parent's frame.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "engine/Camera.h"
+#include "engine/Objects.h"
+
+namespace orbelia::engine {
+namespace {
+
+TEST(CameraProjection, FieldOfViewByWindowAndFocalLength) {
+  struct Case {
+    int widthPx, heightPx;
+    float focalLength;
+    double horizontalDeg, verticalDeg;  // < 0: not checked
+  };
+  const Case cases[] = {
+      {1024, 768, 50, 107, 91},
+      {640, 480, 50, 80, 65},
+      {152, 112, 50, 23, 17},
+      {1024, 768, 30, 132, -1},
+      {1024, 768, 70, 88, -1},
+  };
+  for (const Case& c : cases) {
+    Camera camera;
+    camera.setFocalLength(c.focalLength);
+    const FieldOfView fov = camera.fieldOfView(c.widthPx, c.heightPx);
+    SCOPED_TRACE(::testing::Message() << c.widthPx << "x" << c.heightPx << " f" << c.focalLength);
+    EXPECT_NEAR(fov.horizontalDeg, c.horizontalDeg, 0.6);
+    if (c.verticalDeg >= 0) {
+      EXPECT_NEAR(fov.verticalDeg, c.verticalDeg, 0.6);
+    }
+  }
+}
+
+TEST(CameraProjection, NearPlaneFromFocalLengthAndLargerSide) {
+  Camera camera;  // focal length 50, bias 0.1
+  const Frustum f = camera.frustum(1024, 768);
+  // The bias is a 32-bit 0.1, hence the tolerance.
+  EXPECT_NEAR(f.nearDistance, 50.0 * 2 * 96 / (25.4 * 1024) * 0.1, 1e-8);
+  EXPECT_NEAR(f.right, 0.05, 1e-9);
+  EXPECT_NEAR(f.top, 0.1 * 768 / 2048.0, 1e-9);
+  EXPECT_DOUBLE_EQ(f.left, -f.right);
+  EXPECT_DOUBLE_EQ(f.bottom, -f.top);
+  // Portrait windows measure against their height.
+  EXPECT_NEAR(camera.frustum(300, 600).right, 0.1 * 300 / 1200.0, 1e-9);
+  EXPECT_NEAR(camera.skyDomeRadius(1024, 768), 0.9 * (f.nearDistance + 300), 1e-9);
+}
+
+TEST(CameraProjection, FocalLengthZeroNegativeOrNaNBecomesOne) {
+  struct Case {
+    float given, expected;
+  };
+  const Case cases[] = {{0, 1}, {-5, 1}, {std::numeric_limits<float>::quiet_NaN(), 1},
+                        {0.5f, 0.5f}, {42.4f, 42.4f}};
+  for (const Case& c : cases) {
+    Camera camera;
+    camera.setFocalLength(c.given);
+    EXPECT_EQ(camera.focalLength(), c.expected) << "given " << c.given;
+  }
+}
+
+class CameraRigTest : public ::testing::Test {
+ protected:
+  SceneObject root;
+  SceneObject& body = root.createChild<SceneObject>("body");
+  DummyCube& target = body.createChild<DummyCube>("target");
+  Camera& camera = target.createChild<Camera>("camera");
+
+  void SetUp() override {
+    body.setPosition({0, 0, 2500});
+    camera.setTargetObject(&target);
+  }
+};
+
+TEST_F(CameraRigTest, TargetDistanceAndScalingInATurnedRig) {
+  target.setRollAngle(20);
+  target.spinAboutUp(35);
+  camera.setPosition({600, 0, 800});
+  EXPECT_NEAR(camera.targetDistance(), 1000, 1e-3);
+  camera.scaleTargetDistance(0.5f);
+  EXPECT_NEAR(camera.targetDistance(), 500, 1e-3);
+  // Along the same line, so the local position just halves.
+  EXPECT_NEAR(camera.position().x, 300, 1e-3);
+  EXPECT_NEAR(camera.position().y, 0, 1e-3);
+  EXPECT_NEAR(camera.position().z, 400, 1e-3);
+  EXPECT_EQ(camera.direction(), (Vec3f{0, 0, 1}));
+}
+
+TEST_F(CameraRigTest, WithoutATargetDistanceIsZeroAndScalingDoesNothing) {
+  camera.setTargetObject(nullptr);
+  camera.setPosition({3, 0, 4});
+  EXPECT_EQ(camera.targetDistance(), 0);
+  camera.scaleTargetDistance(0.5f);
+  EXPECT_EQ(camera.position(), (Vec3f{3, 0, 4}));
+}
+
+TEST_F(CameraRigTest, ViewLooksAtTheTargetWithWorldUpKept) {
+  target.setRollAngle(20);  // tilts the rig, not the picture
+  camera.setPosition({0, 0, 10});
+  const Matrix4d view = camera.viewMatrix();
+  const Vec3d t = view.transformPoint(target.absolutePositionD());
+  EXPECT_NEAR(t.x, 0, 1e-9);
+  EXPECT_NEAR(t.y, 0, 1e-9);
+  EXPECT_NEAR(t.z, -10, 1e-9);  // in front: the eye looks down -Z
+  // A point straight above the target appears straight above the centre.
+  const Vec3d above = view.transformPoint(target.absolutePositionD() + Vec3d{0, 1, 0});
+  EXPECT_NEAR(above.x, 0, 1e-9);
+  EXPECT_GT(above.y, 0);
+}
+
+}  // namespace
+}  // namespace orbelia::engine

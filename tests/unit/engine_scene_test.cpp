@@ -1,0 +1,136 @@
+// The scene-update bracket, the progress pass and the cadencer's step lengths.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/Cadencer.h"
+#include "engine/Objects.h"
+#include "engine/Scene.h"
+
+namespace orbelia::engine {
+namespace {
+
+TEST(SceneUpdate, NestedBracketsNotifyOnceAtTheOutermostEnd) {
+  Scene scene;
+  int notified = 0;
+  scene.onSceneChanged = [&] { ++notified; };
+  scene.beginSceneUpdate();
+  scene.beginSceneUpdate();
+  scene.endSceneUpdate();
+  EXPECT_EQ(notified, 0);
+  EXPECT_TRUE(scene.updating());
+  scene.endSceneUpdate();
+  EXPECT_EQ(notified, 1);
+  EXPECT_FALSE(scene.updating());
+  scene.endSceneUpdate();  // unmatched
+  EXPECT_EQ(notified, 1);
+}
+
+TEST(SceneUpdate, GuardClosesTheBracketOnAnException) {
+  Scene scene;
+  try {
+    SceneUpdateGuard guard(scene);
+    throw 1;
+  } catch (int) {
+  }
+  EXPECT_FALSE(scene.updating());
+  EXPECT_EQ(scene.changeCount(), 1u);
+}
+
+// Records the steps it receives, hidden or not.
+class StepRecorder : public SceneObject {
+ public:
+  StepRecorder(std::string name, std::vector<std::string>& log) : SceneObject(name), log_(log) {}
+  void progress(double deltaTimeS) override {
+    log_.push_back(name() + ":" + std::to_string(int(deltaTimeS * 1000 + 0.5)));
+  }
+
+ private:
+  std::vector<std::string>& log_;
+};
+
+class CadencerTest : public ::testing::Test {
+ protected:
+  Scene scene;
+  Cadencer cadencer{&scene};
+  std::vector<std::string> log;
+  std::vector<double> deltas;
+
+  void SetUp() override {
+    auto& a = scene.root().createChild<StepRecorder>("a", log);
+    a.setVisible(false);
+    a.createChild<StepRecorder>("b", log);
+    cadencer.onProgress = [this](double delta, double) {
+      deltas.push_back(delta);
+      log.push_back("handler");
+    };
+  }
+};
+
+TEST_F(CadencerTest, StepLengthIsCappedAtMaxDeltaTime) {
+  struct Reading {
+    double nowS, expectedDeltaS;
+  };
+  const Reading readings[] = {
+      {100.0, 0.0},    // first reading: nothing elapsed yet
+      {100.016, 0.016},
+      {100.066, 0.05},  // exactly the cap
+      {103.0, 0.05},    // a stall of seconds advances by the cap only
+      {102.0, 0.0},     // a clock going backwards gives no negative step
+  };
+  for (const Reading& r : readings) {
+    const auto delta = cadencer.step(r.nowS);
+    ASSERT_TRUE(delta.has_value());
+    EXPECT_NEAR(*delta, r.expectedDeltaS, 1e-12) << "at " << r.nowS;
+  }
+  EXPECT_NEAR(cadencer.currentTimeS(), 0.116, 1e-12);
+}
+
+TEST_F(CadencerTest, EveryObjectStepsBeforeTheHandler) {
+  cadencer.step(1.0);
+  cadencer.step(1.02);
+  const std::vector<std::string> expected = {"a:0", "b:0", "handler", "a:20", "b:20", "handler"};
+  EXPECT_EQ(log, expected);
+}
+
+TEST_F(CadencerTest, DisabledCadencerStepsNothing) {
+  cadencer.step(1.0);
+  cadencer.enabled = false;
+  EXPECT_FALSE(cadencer.step(1.01).has_value());
+  cadencer.enabled = true;
+  cadencer.step(1.03);
+  ASSERT_EQ(deltas.size(), 2u);
+  EXPECT_NEAR(deltas[1], 0.02, 1e-12) << "measured from the last reading, not the last step";
+}
+
+TEST(LensFlareFade, GrowsAndShrinksAtTenTimesSizePerSecond) {
+  LensFlare flare;  // size 50, dynamic
+  EXPECT_EQ(flare.currentSize(), 0);
+  flare.setInView(true);
+  flare.progress(0.05);
+  EXPECT_FLOAT_EQ(flare.currentSize(), 25);
+  flare.progress(0.05);
+  EXPECT_FLOAT_EQ(flare.currentSize(), 50);
+  flare.progress(0.05);
+  EXPECT_FLOAT_EQ(flare.currentSize(), 50) << "never beyond size";
+  flare.setInView(false);
+  flare.progress(0.02);
+  EXPECT_FLOAT_EQ(flare.currentSize(), 40);
+  flare.progress(0.5);
+  EXPECT_FLOAT_EQ(flare.currentSize(), 0);
+  flare.dynamic = false;
+  EXPECT_FLOAT_EQ(flare.currentSize(), 50) << "a static flare is always full size";
+}
+
+TEST(StarPointSize, FromMagnitude) {
+  struct Case {
+    float magnitude, sizePx;
+  };
+  const Case cases[] = {{0.0f, 4.5f}, {2.0f, 2.5f}, {2.9f, 1.6f}, {3.0f, 1.5f}, {8.0f, 1.5f},
+                        {-1.5f, 6.0f}};
+  for (const Case& c : cases) EXPECT_FLOAT_EQ(starPointSizePx(c.magnitude), c.sizePx) << c.magnitude;
+}
+
+}  // namespace
+}  // namespace orbelia::engine

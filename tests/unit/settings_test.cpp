@@ -1,0 +1,109 @@
+// The stored settings' codec: types, sizes, defaults and the names kept scrambled.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+
+#include "form/Scrambled.h"
+#include "form/Settings.h"
+#include "tests/unit/FakePlatform.h"
+
+namespace orbelia::form {
+namespace {
+
+using testing::FakePlatform;
+using testing::FakeSettingsStore;
+
+struct ReadCase {
+  const char* name;
+  std::map<std::string, platform::StoredValue> values;
+  TStoredSettings expected;
+};
+
+TEST(StoredSettings, ReadTakesEachDefaultWhereTheValueCannotBeRead) {
+  const std::string focal = FocalLengthValueName(), hook = HookKeyboardValueName(),
+                    hud = ShowHudValueName(), spare = SpareFlagValueName();
+  const ReadCase cases[] = {
+      {"all present",
+       {{focal, FakeSettingsStore::binaryDouble(35.5)},
+        {hook, FakeSettingsStore::dword(0)},
+        {hud, FakeSettingsStore::dword(0)},
+        {spare, FakeSettingsStore::dword(0)}},
+       {35.5, false, false, false}},
+      {"flags nonzero read as set",
+       {{hook, FakeSettingsStore::dword(2)},
+        {hud, FakeSettingsStore::dword(0xffffffff)},
+        {spare, FakeSettingsStore::dword(1)}},
+       {50.0, true, true, true}},
+      {"focal as dword", {{focal, FakeSettingsStore::dword(35)}}, {50.0, true, true, true}},
+      {"focal as 4 bytes",
+       {{focal, platform::StoredValue{platform::ValueType::binary, {0, 0, 0x0c, 0x42}}}},
+       {50.0, true, true, true}},
+      {"flag as binary",
+       {{hud, platform::StoredValue{platform::ValueType::binary, {0, 0, 0, 0}}}},
+       {50.0, true, true, true}},
+      {"flag as string", {{hud, FakeSettingsStore::string("0")}}, {50.0, true, true, true}},
+      {"focal not positive kept as stored", {{focal, FakeSettingsStore::binaryDouble(-3)}},
+       {-3.0, true, true, true}},
+  };
+  for (const auto& c : cases) {
+    FakePlatform fake;
+    fake.settings.keys[SettingsKeyPath()] = c.values;
+    const TStoredSettings read = ReadStoredSettings(fake.settings);
+    EXPECT_EQ(read.focalLength, c.expected.focalLength) << c.name;
+    EXPECT_EQ(read.hookKeyboard, c.expected.hookKeyboard) << c.name;
+    EXPECT_EQ(read.showHud, c.expected.showHud) << c.name;
+    EXPECT_EQ(read.spareFlag, c.expected.spareFlag) << c.name;
+  }
+}
+
+TEST(StoredSettings, MissingKeyGivesEveryDefaultAndCreatesNothing) {
+  FakePlatform fake;
+  const TStoredSettings read = ReadStoredSettings(fake.settings);
+  EXPECT_EQ(read.focalLength, 50.0);
+  EXPECT_TRUE(read.hookKeyboard && read.showHud && read.spareFlag);
+  EXPECT_TRUE(fake.settings.keys.empty());
+}
+
+TEST(StoredSettings, WriteStoresAnEightByteDoubleAndThreeDwords) {
+  FakePlatform fake;
+  ASSERT_TRUE(WriteStoredSettings(fake.settings, {42.25, false, true, false}));
+  const auto& values = fake.settings.keys.at(SettingsKeyPath());
+  const auto& focal = values.at(FocalLengthValueName());
+  ASSERT_EQ(focal.type, platform::ValueType::binary);
+  ASSERT_EQ(focal.data.size(), 8u);
+  double stored = 0;
+  std::memcpy(&stored, focal.data.data(), 8);
+  EXPECT_EQ(stored, 42.25);
+  const std::pair<std::string, std::uint32_t> flags[] = {
+      {HookKeyboardValueName(), 0}, {ShowHudValueName(), 1}, {SpareFlagValueName(), 0}};
+  for (const auto& [name, expected] : flags) {
+    const auto& value = values.at(name);
+    ASSERT_EQ(value.type, platform::ValueType::dword) << name;
+    ASSERT_EQ(value.data.size(), 4u) << name;
+    std::uint32_t flag = 0;
+    std::memcpy(&flag, value.data.data(), 4);
+    EXPECT_EQ(flag, expected) << name;
+  }
+}
+
+TEST(StoredSettings, WriteReportsAKeyThatCannotBeCreatedOrWritten) {
+  FakePlatform fake;
+  fake.settings.failCreate = true;
+  EXPECT_FALSE(WriteStoredSettings(fake.settings, {}));
+  fake.settings.failCreate = false;
+  fake.settings.failWrites = true;
+  EXPECT_FALSE(WriteStoredSettings(fake.settings, {}));
+}
+
+TEST(ScrambledText, HoldsNoPlainTextAndGivesItBack) {
+  constexpr ScrambledText scrambled("Software\\Orbelia");
+  const std::string plain = "Software\\Orbelia";
+  EXPECT_EQ(scrambled.text(), plain);
+  const auto& bytes = scrambled.scrambled();
+  EXPECT_EQ(std::string(bytes.data(), plain.size()).find("Orbelia"), std::string::npos);
+  EXPECT_FALSE(SettingsKeyPath().empty());
+}
+
+}  // namespace
+}  // namespace orbelia::form
