@@ -45,7 +45,7 @@ else
 fi
 
 # The settings key and its values as the program stores them.
-settings_key='HKCU\Software\Orbelia'
+settings_key='HKCU\Software\Orbelia\Screensaver'
 desktop_key='HKCU\Control Panel\Desktop'
 test_dir=$WINEPREFIX/drive_c/orbelia-test
 # The form's window class in the Win32 backend.
@@ -212,6 +212,22 @@ case_second_instance() {
   [ "$(visible_window "$first")" = "$window" ] || fail "the first saver's window went away"
   echo "ok the first saver keeps running"
   end_by_pointer "$first"
+}
+
+case_keys() {
+  local window
+  xdotool mousemove 5 5
+  start_saver /s
+  window=$(wait_window "$saver_pid" 30) || fail "/s mapped no window within 30 s"
+  xdotool windowactivate --sync "$window" 2>/dev/null || true
+  # Keys of the key table (faster, slower, a target, the next target) keep the saver up.
+  xdotool key plus minus 3 space
+  sleep 1
+  alive "$saver_pid" || fail "a key of the key table ended the saver"
+  echo "ok the key table's keys keep the saver up"
+  xdotool key x
+  wait_exit "$saver_pid" 5 || fail "an unassigned key did not end the saver within 5 s"
+  echo "ok an unassigned key ends the saver"
 }
 
 case_pointer_closes_and_saves() {
