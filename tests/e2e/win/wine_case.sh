@@ -162,6 +162,13 @@ end_by_pointer() {
 
 # --- cases ---------------------------------------------------------------------------
 
+case_platform_backend() {
+  local status=0
+  "$loader" "$ORBELIA_HELPERS/platform-check.exe" /p "two words" 42 2>platform-check.log |
+    tr -d '\r' || status=$?
+  [ $status -eq 0 ] || fail "the backend check reported failures (exit $status)"
+}
+
 case_saver_fullscreen() {
   local start window info size width height
   xdotool mousemove 5 5
