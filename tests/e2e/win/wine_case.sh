@@ -204,14 +204,16 @@ case_saver_fullscreen() {
 }
 
 case_second_instance() {
-  local first second window
+  local first second window start
   xdotool mousemove 5 5
   start_saver /s
   first=$saver_pid
   window=$(wait_window "$first" 30) || fail "the first /s mapped no window within 30 s"
+  start=$(now_ms)
   start_saver /s
   second=$saver_pid
   wait_exit "$second" 15 || fail "the second /s is still running after 15 s"
+  echo "figure: $ORBELIA_ARCH second /s start to exit: $(($(now_ms) - start)) ms"
   [ $mapped_before_exit -eq 0 ] || fail "the second /s showed a window before ending"
   echo "ok a second /s ends without showing a window"
   sleep 1
@@ -292,7 +294,8 @@ case_password_refused_then_accepted() {
   local calls info
   mkdir -p "$test_dir"
   rm -f "$test_dir/verify-calls.txt"
-  echo 0 >"$test_dir/verify-answer.txt"
+  # Refuse, after keeping the prompt up for 2 s.
+  echo "0 2000" >"$test_dir/verify-answer.txt"
   cp "$ORBELIA_HELPERS/password.cpl" "$system_dir/password.cpl"
   cleanups+=("rm -f '$system_dir/password.cpl'" "rm -rf '$test_dir'"
              "reg delete '$desktop_key' /v ScreenSaveUsePassword /f")
@@ -305,11 +308,19 @@ case_password_refused_then_accepted() {
   wait_window "$saver_pid" 30 >/dev/null || fail "/s mapped no window within 30 s"
   xdotool mousemove 400 300
   wait_for_calls 1 5 || fail "VerifyScreenSavePwd was not called within 5 s of moving the pointer"
+  # Any later verification refuses at once.
+  echo 0 >"$test_dir/verify-answer.txt"
+  # While the prompt is up the poll timer keeps ticking: more movement must not stack a
+  # second prompt on the first.
+  xdotool mousemove 200 200
+  sleep 0.7
+  xdotool mousemove 300 100
+  sleep 2.5
   calls=$(cat "$test_dir/verify-calls.txt")
   echo "$calls" | sed 's/^/   | /'
-  grep -q "window=1 answer=0" <<<"$calls" || fail "the verification did not get the saver's window"
-  echo "ok the verification got the saver's window and refused"
-  sleep 1.5
+  expect_no_nesting "$calls"
+  grep -q "^begin owner=.* window=1$" <<<"$calls" || fail "the verification did not get the saver's window"
+  echo "ok the verification got the saver's window"
   alive "$saver_pid" || fail "a refused password ended the saver"
   [ -n "$(visible_window "$saver_pid")" ] || fail "a refused password took the window away"
   info=$(probe window "$form_class")
@@ -319,10 +330,22 @@ case_password_refused_then_accepted() {
   echo 1 >"$test_dir/verify-answer.txt"
   xdotool mousemove 600 500
   wait_exit "$saver_pid" 5 || fail "an accepted password did not end the saver within 5 s"
+  calls=$(cat "$test_dir/verify-calls.txt")
+  echo "$calls" | sed 's/^/   | /'
+  expect_no_nesting "$calls"
+  [ "$(tail -n 1 <<<"$calls")" = "end answer=1" ] || fail "the saver ended without an accepted verification"
   echo "ok an accepted password ends the saver"
-  [ "$(wc -l <"$test_dir/verify-calls.txt")" -eq 2 ] ||
-    fail "expected exactly two verifications, got $(wc -l <"$test_dir/verify-calls.txt")"
-  echo "ok one verification per close request"
+}
+
+# expect_no_nesting CALLS: every verification ended before the next began.
+expect_no_nesting() {
+  local expected=begin line
+  while read -r line; do
+    [ "${line%% *}" = "$expected" ] || fail "a verification began while another was still up"
+    if [ $expected = begin ]; then expected=end; else expected=begin; fi
+  done <<<"$1"
+  [ $expected = begin ] || fail "a verification never answered"
+  echo "ok one close request at a time: no verification began while another was up"
 }
 
 # wait_for_calls COUNT SECONDS: waits until the password double has been called COUNT times.
