@@ -32,21 +32,45 @@ session_start_display() {
   session_pids+=($!)
 }
 
-# session_start_wine DIR: boots a fresh 64-bit prefix (which runs 32-bit programs too).
+# session_wine64_loader: the 64-bit Wine loader. /usr/bin/wine prefers the 32-bit loader
+# whenever wine32 is installed, and that one cannot run where the kernel refuses i386 code.
+session_wine64_loader() {
+  local candidate
+  for candidate in /usr/lib/wine/wine64 "$(command -v wine64 2>/dev/null)"; do
+    if [ -n "$candidate" ] && [ -x "$candidate" ]; then
+      echo "$candidate"
+      return 0
+    fi
+  done
+  return 1
+}
+
+# session_start_wine DIR: boots a fresh 64-bit prefix (which runs 32-bit programs too
+# where the machine can execute them). Exports WINEPREFIX and WINELOADER.
 session_start_wine() {
+  local loader
+  loader=$(session_wine64_loader) || { echo "session: no 64-bit Wine loader" >&2; return 1; }
   export WINEPREFIX=$1
+  export WINELOADER=$loader
   export WINEARCH=win64
   export WINEDEBUG=-all
   export WINEDLLOVERRIDES="mscoree,mshtml="
   rm -rf "$WINEPREFIX"
   mkdir -p "$(dirname "$WINEPREFIX")"
-  wineboot -i >/dev/null 2>&1 || { echo "session: wineboot failed" >&2; return 1; }
-  wineserver -w >/dev/null 2>&1 || true
+  "$WINELOADER" wineboot -i >/dev/null 2>&1 || { echo "session: wineboot failed" >&2; return 1; }
+  session_wineserver -w >/dev/null 2>&1 || true
+}
+
+# session_wineserver ARGS: the wineserver that belongs to the loader in use.
+session_wineserver() {
+  local server=/usr/lib/wine/wineserver
+  [ -x "$server" ] || server=wineserver
+  "$server" "$@"
 }
 
 session_stop() {
   if [ -n "${WINEPREFIX:-}" ] && [ -d "${WINEPREFIX}" ]; then
-    wineserver -k >/dev/null 2>&1 || true
+    session_wineserver -k >/dev/null 2>&1 || true
   fi
   local pid
   for pid in "${session_pids[@]}"; do

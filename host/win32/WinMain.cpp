@@ -1,0 +1,18 @@
+// The Windows program entry of Orbelia.scr: builds the Win32 backend and runs the program.
+#include "host/Program.h"
+#include "host/win32/resource.h"
+#include "platform/win32/Win32Backend.h"
+
+#include <windows.h>
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE /*previous*/, LPSTR /*commandLine*/,
+                   int /*showCommand*/) {
+  // Nothing may unwind out of the entry into the C runtime.
+  try {
+    orbelia::platform::win32::Win32Backend backend(instance, IDI_ORBELIA);
+    orbelia::platform::Platform platform = backend.platform();
+    return orbelia::host::runProgram(platform);
+  } catch (...) {
+    return 1;
+  }
+}

@@ -1,0 +1,7 @@
+// Resource identifiers shared by Orbelia.rc and the program entry.
+#pragma once
+
+// The program's icon; the lowest icon id is the one Windows shows for the file.
+#define IDI_ORBELIA 1
+// String resource 1 is the saver's description in Windows' list of screensavers.
+#define IDS_DESCRIPTION 1

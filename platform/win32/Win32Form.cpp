@@ -1,0 +1,278 @@
+// The form's window: the static window procedure finds its Win32Form again from the
+// pointer passed at creation and dispatches each message to a member.
+#include "platform/win32/Win32Form.h"
+
+#include "platform/win32/Win32Application.h"
+
+namespace orbelia::platform::win32 {
+namespace {
+
+HWND asHwnd(WindowHandle handle) { return reinterpret_cast<HWND>(handle); }
+
+Rect primaryScreen() {
+  return Rect{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+}
+
+}  // namespace
+
+Win32Form::Win32Form(Win32Application& application, const WindowClass& windowClass)
+    : application_(application), windowClass_(windowClass) {}
+
+Win32Form::~Win32Form() { destroyNative(); }
+
+// --- properties --------------------------------------------------------------------
+
+void Win32Form::setCaption(const std::string& caption) {
+  caption_ = caption;
+  if (state_ == NativeState::alive) SetWindowTextA(window_, caption_.c_str());
+}
+
+void Win32Form::setBounds(const Rect& bounds) {
+  bounds_ = bounds;
+  if (state_ == NativeState::alive) {
+    MoveWindow(window_, bounds.left, bounds.top, bounds.width(), bounds.height(), TRUE);
+  }
+}
+
+Rect Win32Form::bounds() const {
+  if (state_ != NativeState::alive) return bounds_;
+  RECT rect{};
+  GetWindowRect(window_, &rect);
+  // A child's bounds are in its parent's client coordinates.
+  HWND parent = GetParent(window_);
+  if (parent != nullptr && (GetWindowLongPtrA(window_, GWL_STYLE) & WS_CHILD) != 0) {
+    MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&rect), 2);
+  }
+  return Rect{rect.left, rect.top, rect.right, rect.bottom};
+}
+
+Point Win32Form::clientSize() const {
+  if (state_ == NativeState::alive) {
+    RECT rect{};
+    GetClientRect(window_, &rect);
+    return Point{rect.right - rect.left, rect.bottom - rect.top};
+  }
+  // Before the window exists: the bounds less the frame the style will give.
+  RECT frame{0, 0, 0, 0};
+  AdjustWindowRectEx(&frame, style(), FALSE, exStyle());
+  return Point{bounds_.width() - (frame.right - frame.left),
+               bounds_.height() - (frame.bottom - frame.top)};
+}
+
+void Win32Form::setBorderless(bool borderless) {
+  borderless_ = borderless;
+  applyFrame();
+}
+
+void Win32Form::setStayOnTop(bool stayOnTop) {
+  stayOnTop_ = stayOnTop;
+  if (state_ == NativeState::alive && parent_ == 0) {
+    SetWindowPos(window_, stayOnTop ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  }
+}
+
+void Win32Form::setMaximized(bool maximized) {
+  maximized_ = maximized;
+  if (state_ == NativeState::alive && visible_ && parent_ == 0) {
+    ShowWindow(window_, maximized ? SW_MAXIMIZE : SW_RESTORE);
+  }
+}
+
+void Win32Form::setVisible(bool visible) {
+  visible_ = visible;
+  if (visible) {
+    showNative();
+  } else if (state_ == NativeState::alive) {
+    ShowWindow(window_, SW_HIDE);
+  }
+}
+
+void Win32Form::setParentWindow(WindowHandle parent) {
+  parent_ = parent;
+  if (state_ != NativeState::alive) return;
+  SetParent(window_, asHwnd(parent));
+  applyFrame();
+}
+
+// --- native window -----------------------------------------------------------------
+
+DWORD Win32Form::style() const {
+  // GL must not draw over child or sibling windows.
+  DWORD style = WS_CLIPCHILDREN | WS_CLIPSIBLINGS;
+  if (parent_ != 0) {
+    style |= WS_CHILD;
+  } else if (borderless_) {
+    style |= WS_POPUP;
+  } else {
+    style |= WS_OVERLAPPEDWINDOW;
+  }
+  return style;
+}
+
+DWORD Win32Form::exStyle() const { return stayOnTop_ && parent_ == 0 ? WS_EX_TOPMOST : 0; }
+
+void Win32Form::applyFrame() {
+  if (state_ != NativeState::alive) return;
+  const LONG_PTR shown = GetWindowLongPtrA(window_, GWL_STYLE) & (WS_VISIBLE | WS_MAXIMIZE);
+  SetWindowLongPtrA(window_, GWL_STYLE, static_cast<LONG_PTR>(style()) | shown);
+  SetWindowLongPtrA(window_, GWL_EXSTYLE, static_cast<LONG_PTR>(exStyle()));
+  SetWindowPos(window_, nullptr, 0, 0, 0, 0,
+               SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+}
+
+bool Win32Form::createNative() {
+  if (state_ != NativeState::notCreated) return state_ == NativeState::alive;
+  // Maximised and borderless means the whole primary screen, so start there already.
+  const Rect rect = maximized_ && borderless_ && parent_ == 0 ? primaryScreen() : bounds_;
+  HWND window = CreateWindowExA(exStyle(), windowClass_.name(), caption_.c_str(), style(),
+                                rect.left, rect.top, rect.width(), rect.height(), asHwnd(parent_),
+                                nullptr, windowClass_.instance(), this);
+  if (window == nullptr) {
+    // Never try again: a parent that is not a window will not become one.
+    state_ = NativeState::destroyed;
+    return false;
+  }
+  return true;
+}
+
+void Win32Form::showNative() {
+  if (!createNative()) return;
+  if (IsWindowVisible(window_)) return;
+  const bool maximize = maximized_ && parent_ == 0;
+  ShowWindow(window_, maximize ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL);
+  if (parent_ == 0) SetForegroundWindow(window_);
+  UpdateWindow(window_);
+}
+
+void Win32Form::destroyNative() {
+  if (state_ != NativeState::alive) return;
+  destroyingItself_ = true;
+  DestroyWindow(window_);
+  destroyingItself_ = false;
+}
+
+WindowHandle Win32Form::handle() {
+  createNative();
+  return state_ == NativeState::alive ? reinterpret_cast<WindowHandle>(window_) : 0;
+}
+
+void Win32Form::sendClose() {
+  if (state_ == NativeState::alive) {
+    SendMessageA(window_, WM_CLOSE, 0, 0);
+  } else {
+    application_.formDestroyed(*this);
+  }
+}
+
+bool Win32Form::makeCurrent() {
+  createNative();
+  return state_ == NativeState::alive && glContext_.makeCurrent();
+}
+
+void Win32Form::swapBuffers() {
+  if (state_ == NativeState::alive) glContext_.swapBuffers();
+}
+
+// --- messages ----------------------------------------------------------------------
+
+LRESULT CALLBACK Win32Form::windowProc(HWND window, UINT message, WPARAM wParam,
+                                       LPARAM lParam) {
+  if (message == WM_NCCREATE) {
+    auto* create = reinterpret_cast<CREATESTRUCTA*>(lParam);
+    auto* form = static_cast<Win32Form*>(create->lpCreateParams);
+    SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(form));
+    form->window_ = window;
+    form->state_ = NativeState::alive;
+  }
+  auto* form = reinterpret_cast<Win32Form*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+  if (form == nullptr) return DefWindowProcA(window, message, wParam, lParam);
+  if (message == WM_NCDESTROY) {
+    SetWindowLongPtrA(window, GWLP_USERDATA, 0);
+    form->window_ = nullptr;
+    form->state_ = NativeState::destroyed;
+    return DefWindowProcA(window, message, wParam, lParam);
+  }
+  // A handler's exception must not unwind through the system's frames.
+  try {
+    return form->handleMessage(message, wParam, lParam);
+  } catch (...) {
+    return DefWindowProcA(window, message, wParam, lParam);
+  }
+}
+
+LRESULT Win32Form::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_CREATE:
+      glContext_ = GlContext(window_);
+      return 0;
+    case WM_CHAR:
+      if (onKeyPress) {
+        char key = static_cast<char>(wParam);
+        onKeyPress(key);
+      }
+      return 0;
+    case WM_MOUSEMOVE:
+      if (onMouseMove) {
+        onMouseMove(ShiftState::none, static_cast<short>(LOWORD(lParam)),
+                    static_cast<short>(HIWORD(lParam)));
+      }
+      return 0;
+    case WM_SIZE:
+      if (onResize) onResize();
+      return 0;
+    case WM_SHOWWINDOW:
+      if (wParam != FALSE && onShow) onShow();
+      return 0;
+    case WM_SETCURSOR:
+      if (onSetCursor(lParam)) return TRUE;
+      break;
+    case WM_GETMINMAXINFO:
+      return onGetMinMaxInfo(*reinterpret_cast<MINMAXINFO*>(lParam));
+    case WM_ERASEBKGND:
+      // Every pixel is drawn by GL; erasing first would only flicker.
+      return 1;
+    case WM_PAINT: {
+      // Frames come from the idle loop; just validate.
+      PAINTSTRUCT paint{};
+      BeginPaint(window_, &paint);
+      EndPaint(window_, &paint);
+      return 0;
+    }
+    case WM_CLOSE:
+      destroyNative();
+      return 0;
+    case WM_DESTROY:
+      return onDestroy();
+    default:
+      break;
+  }
+  return DefWindowProcA(window_, message, wParam, lParam);
+}
+
+LRESULT Win32Form::onDestroy() {
+  glContext_ = GlContext();
+  visible_ = false;
+  // The preview host destroyed its window and ours with it.
+  if (!destroyingItself_ && parent_ != 0 && onDestroyedByParent) onDestroyedByParent();
+  application_.formDestroyed(*this);
+  return 0;
+}
+
+LRESULT Win32Form::onGetMinMaxInfo(MINMAXINFO& info) const {
+  if (borderless_ && parent_ == 0) {
+    const Rect screen = primaryScreen();
+    info.ptMaxPosition = POINT{screen.left, screen.top};
+    info.ptMaxSize = POINT{screen.width(), screen.height()};
+    info.ptMaxTrackSize = info.ptMaxSize;
+  }
+  return 0;
+}
+
+bool Win32Form::onSetCursor(LPARAM lParam) const {
+  if (LOWORD(lParam) != HTCLIENT) return false;
+  SetCursor(cursorHidden_ ? nullptr : LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW)));
+  return true;
+}
+
+}  // namespace orbelia::platform::win32

@@ -1,0 +1,122 @@
+// Win32 OS services.
+#include "platform/win32/Win32OsServices.h"
+
+#include "platform/win32/CommandLine.h"
+
+namespace orbelia::platform::win32 {
+namespace {
+
+HWND asHwnd(WindowHandle handle) { return reinterpret_cast<HWND>(handle); }
+
+// The password services' entries, with their native calling convention.
+using VerifyScreenSavePwdFn = BOOL(WINAPI*)(HWND owner);
+using PwdChangePasswordFn = DWORD(WINAPI*)(LPCSTR provider, HWND parent, DWORD reserved1,
+                                           LPVOID reserved2);
+
+constexpr DWORD systemDirectoryChars = 260;
+
+}  // namespace
+
+Win32Library::~Win32Library() {
+  if (module_ != nullptr) FreeLibrary(module_);
+}
+
+void* Win32Library::findEntry(const char* name) {
+  return reinterpret_cast<void*>(GetProcAddress(module_, name));
+}
+
+Win32NamedMutex::~Win32NamedMutex() {
+  if (owned_) ReleaseMutex(handle_);
+  CloseHandle(handle_);
+}
+
+std::vector<std::string> Win32OsServices::commandLineArguments() const {
+  return splitCommandLine(GetCommandLineA());
+}
+
+MutexResult Win32OsServices::createMutex(const std::string& name) {
+  MutexResult result;
+  HANDLE handle = CreateMutexA(nullptr, TRUE, name.c_str());
+  // Read at once: ERROR_ALREADY_EXISTS means another instance holds the name and
+  // the initial ownership was not granted.
+  result.lastError = GetLastError();
+  if (handle != nullptr) {
+    result.mutex = std::make_unique<Win32NamedMutex>(handle, result.lastError == 0);
+  }
+  return result;
+}
+
+void Win32OsServices::showCursor(bool show) { ShowCursor(show ? TRUE : FALSE); }
+
+Point Win32OsServices::cursorPos() const {
+  POINT point{};
+  if (!GetCursorPos(&point)) return Point{};
+  return Point{point.x, point.y};
+}
+
+bool Win32OsServices::isWindow(WindowHandle window) const {
+  return window != 0 && IsWindow(asHwnd(window)) != FALSE;
+}
+
+std::optional<Rect> Win32OsServices::windowRect(WindowHandle window) const {
+  RECT rect{};
+  if (!GetWindowRect(asHwnd(window), &rect)) return std::nullopt;
+  return Rect{rect.left, rect.top, rect.right, rect.bottom};
+}
+
+std::string Win32OsServices::systemDirectory() const {
+  char buffer[systemDirectoryChars] = {};
+  const UINT length = GetSystemDirectoryA(buffer, systemDirectoryChars);
+  // 0 is a failure; a length beyond the buffer is the size it would have needed.
+  if (length == 0 || length >= systemDirectoryChars) return {};
+  return std::string(buffer, length);
+}
+
+std::unique_ptr<Library> Win32OsServices::loadLibrary(const std::string& path) {
+  HMODULE module = LoadLibraryA(path.c_str());
+  if (module == nullptr) return nullptr;
+  return std::make_unique<Win32Library>(module);
+}
+
+bool Win32OsServices::callVerifyScreenSavePwd(void* entry, WindowHandle owner) {
+  const auto verify = reinterpret_cast<VerifyScreenSavePwdFn>(entry);
+  return verify(asHwnd(owner)) != FALSE;
+}
+
+void Win32OsServices::callPwdChangePassword(void* entry, const char* provider,
+                                            WindowHandle parent) {
+  const auto change = reinterpret_cast<PwdChangePasswordFn>(entry);
+  change(provider, asHwnd(parent), 0, nullptr);
+}
+
+std::uint32_t Win32OsServices::tickCountMs() const { return GetTickCount(); }
+
+double Win32OsServices::highResSeconds() const {
+  LARGE_INTEGER frequency{};
+  LARGE_INTEGER counter{};
+  QueryPerformanceFrequency(&frequency);
+  QueryPerformanceCounter(&counter);
+  return static_cast<double>(counter.QuadPart) / static_cast<double>(frequency.QuadPart);
+}
+
+void Win32OsServices::enterProgramDirectory() {
+  char path[MAX_PATH] = {};
+  const DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
+  if (length == 0 || length >= MAX_PATH) return;
+  std::string folder(path, length);
+  const auto separator = folder.find_last_of("\\/");
+  if (separator == std::string::npos) return;
+  folder.resize(separator + 1);
+  SetCurrentDirectoryA(folder.c_str());
+}
+
+void Win32OsServices::showMessage(const std::string& text) {
+  // No owner: it runs during the form's creation, before any window of ours exists.
+  MessageBoxA(nullptr, text.c_str(), application_.title().c_str(), MB_OK | MB_SETFOREGROUND);
+}
+
+std::unique_ptr<Timer> Win32OsServices::createTimer() {
+  return std::make_unique<Win32Timer>(timerHost_);
+}
+
+}  // namespace orbelia::platform::win32

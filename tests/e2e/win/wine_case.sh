@@ -1,0 +1,405 @@
+#!/usr/bin/env bash
+# One end-to-end case of Orbelia.scr under Wine: wine_case.sh CASE.
+# Needs an X display with a window manager (DISPLAY) and a booted prefix (WINEPREFIX), as
+# scripts/test provides; ORBELIA_ARCH, ORBELIA_SCR, ORBELIA_HELPERS and ORBELIA_PROBE come
+# from CTest. Exit 0 passed, 1 failed, 77 skipped. Every process it starts is gone at exit.
+set -euo pipefail
+
+case_name=$1
+skip_code=77
+
+skip() {
+  echo "SKIPPED: $*"
+  exit $skip_code
+}
+
+fail() {
+  echo "FAIL: $*"
+  exit 1
+}
+
+note() { echo "-- $*"; }
+
+[ -n "${DISPLAY:-}" ] || skip "no DISPLAY; run the Wine tests through scripts/test"
+[ -n "${WINEPREFIX:-}" ] && [ -d "${WINEPREFIX}" ] || skip "no booted WINEPREFIX; run the Wine tests through scripts/test"
+[ -f "$ORBELIA_SCR" ] || fail "$ORBELIA_SCR is missing; build the $ORBELIA_ARCH preset"
+
+# The 64-bit loader runs the Wine tools and the 64-bit programs. /usr/bin/wine would pick
+# the 32-bit loader whenever wine32 is installed.
+wine64=${WINELOADER:-/usr/lib/wine/wine64}
+[ -x "$wine64" ] || wine64=/usr/lib/wine/wine64
+wineserver=/usr/lib/wine/wineserver
+[ -x "$wineserver" ] || wineserver=wineserver
+
+if [ "$ORBELIA_ARCH" = win32 ]; then
+  loader=/usr/lib/wine/wine
+  [ -x "$loader" ] || loader=$(dirname "$wine64")/wine
+  # Probe once: where the kernel refuses i386 code the 32-bit saver cannot run at all.
+  if ! probe_output=$("$loader" --version 2>&1); then
+    skip "this machine cannot run 32-bit Wine programs: '$loader --version' fails: ${probe_output##*: }"
+  fi
+  system_dir=$WINEPREFIX/drive_c/windows/syswow64
+else
+  loader=$wine64
+  system_dir=$WINEPREFIX/drive_c/windows/system32
+fi
+
+# The settings key and its values as the program stores them.
+settings_key='HKCU\Software\Orbelia\Screensaver'
+desktop_key='HKCU\Control Panel\Desktop'
+test_dir=$WINEPREFIX/drive_c/orbelia-test
+# The form's window class in the Win32 backend.
+form_class=OrbeliaForm
+
+started_pids=()
+cleanups=()
+
+at_exit() {
+  local status=$? pid leftover=0 step
+  for step in "${cleanups[@]}"; do
+    eval "$step" >/dev/null 2>&1 || true
+  done
+  for pid in "${started_pids[@]}"; do
+    if kill -0 "$pid" 2>/dev/null; then
+      leftover=1
+      kill "$pid" 2>/dev/null || true
+    fi
+  done
+  # A saver that outlived its case (or one started by the preview host, which this shell
+  # cannot see) goes with the prefix's server; the next case restarts it on demand.
+  if [ $leftover -eq 1 ] || [ $status -ne 0 ]; then
+    "$wineserver" -k >/dev/null 2>&1 || true
+    "$wineserver" -w >/dev/null 2>&1 || true
+  fi
+  for pid in "${started_pids[@]}"; do
+    wait "$pid" 2>/dev/null || true
+  done
+  exit $status
+}
+trap at_exit EXIT
+
+now_ms() { echo $(($(date +%s%N) / 1000000)); }
+
+screen_size() { xdpyinfo | sed -n 's/^ *dimensions: *\([0-9]*x[0-9]*\) pixels.*/\1/p'; }
+
+# The Windows path of a file under / (Wine's Z: drive).
+windows_path() { local path=$1; echo "Z:${path//\//\\}"; }
+
+# start_saver ARGS...: starts the saver in the background; its PID goes into $saver_pid.
+start_saver() {
+  local log
+  log="saver-$((${#started_pids[@]} + 1)).log"
+  "$loader" "$ORBELIA_SCR" "$@" >"$log" 2>&1 &
+  saver_pid=$!
+  started_pids+=("$saver_pid")
+  note "started Orbelia.scr $* (pid $saver_pid)"
+}
+
+# visible_window PID: the first viewable X window of that process, if any.
+visible_window() { xdotool search --onlyvisible --pid "$1" 2>/dev/null | head -n 1; }
+
+# wait_window PID SECONDS: waits until the process maps a window; prints its X id.
+wait_window() {
+  local pid=$1 deadline=$(($(now_ms) + $2 * 1000)) window
+  while [ "$(now_ms)" -lt $deadline ]; do
+    window=$(visible_window "$pid")
+    if [ -n "$window" ]; then
+      echo "$window"
+      return 0
+    fi
+    kill -0 "$pid" 2>/dev/null || return 1
+    sleep 0.05
+  done
+  return 1
+}
+
+# wait_exit PID SECONDS: waits until the process has ended; sets mapped_before_exit when
+# it showed a window meanwhile.
+mapped_before_exit=0
+wait_exit() {
+  local pid=$1 deadline=$(($(now_ms) + $2 * 1000))
+  mapped_before_exit=0
+  while [ "$(now_ms)" -lt $deadline ]; do
+    if ! kill -0 "$pid" 2>/dev/null; then
+      wait "$pid" 2>/dev/null || true
+      return 0
+    fi
+    [ -n "$(visible_window "$pid")" ] && mapped_before_exit=1
+    sleep 0.05
+  done
+  return 1
+}
+
+alive() { kill -0 "$1" 2>/dev/null; }
+
+# reg ARGS...: Wine's reg tool, output without carriage returns.
+reg() { "$wine64" reg "$@" 2>/dev/null | tr -d '\r'; }
+
+# reg_value KEY NAME: "TYPE DATA" of one value, empty when it is missing.
+reg_value() {
+  reg query "$1" /v "$2" | awk -v name="$2" '$1 == name { print $2, $3 }'
+}
+
+probe() { "$wine64" "$ORBELIA_PROBE" "$@" 2>/dev/null | tr -d '\r'; }
+
+# expect_line TEXT LINE WHAT: TEXT must hold LINE as a whole line.
+expect_line() {
+  if ! grep -qxF -- "$2" <<<"$1"; then
+    echo "$1" | sed 's/^/   | /'
+    fail "$3 (expected the line '$2')"
+  fi
+  echo "ok $3"
+}
+
+screenshot() { import -window root "$1" >/dev/null 2>&1 || true; }
+
+# end_by_pointer PID: moves the pointer and expects the saver to end within 5 s.
+end_by_pointer() {
+  xdotool mousemove 400 300
+  wait_exit "$1" 5 || fail "moving the pointer did not end the saver within 5 s"
+  echo "ok moving the pointer ends the saver"
+}
+
+# --- cases ---------------------------------------------------------------------------
+
+case_platform_backend() {
+  local status=0
+  "$loader" "$ORBELIA_HELPERS/platform-check.exe" /p "two words" 42 2>platform-check.log |
+    tr -d '\r' || status=$?
+  [ $status -eq 0 ] || fail "the backend check reported failures (exit $status)"
+}
+
+case_saver_fullscreen() {
+  local start window info size width height
+  xdotool mousemove 5 5
+  start=$(now_ms)
+  start_saver /s
+  window=$(wait_window "$saver_pid" 30) || fail "/s mapped no window within 30 s"
+  echo "figure: $ORBELIA_ARCH /s start to first mapped window: $(($(now_ms) - start)) ms"
+  size=$(screen_size)
+  width=${size%x*}
+  height=${size#*x}
+  sleep 1
+  screenshot saver.png
+  info=$(xwininfo -id "$window")
+  expect_line "$info" "  Absolute upper-left X:  0" "the X window starts at the left edge"
+  expect_line "$info" "  Absolute upper-left Y:  0" "the X window starts at the top edge"
+  expect_line "$info" "  Width: $width" "the X window is as wide as the screen"
+  expect_line "$info" "  Height: $height" "the X window is as high as the screen"
+  xprop -id "$window" _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE ||
+    fail "the window manager was not asked to keep the window above others"
+  echo "ok the window manager keeps it above others"
+
+  info=$(probe window "$form_class")
+  expect_line "$info" "found=1" "Win32 sees the saver's visible window"
+  expect_line "$info" "popup=1" "it is a popup window"
+  expect_line "$info" "caption=0" "it has no caption"
+  expect_line "$info" "thickframe=0" "it has no sizing border"
+  expect_line "$info" "topmost=1" "it is topmost"
+  expect_line "$info" "rect=0,0,$width,$height" "it covers the whole screen"
+  expect_line "$info" "foreground=1" "it is the foreground window"
+  expect_line "$info" "cursor-showing=0" "the pointer is hidden"
+  alive "$saver_pid" || fail "the saver ended by itself"
+  end_by_pointer "$saver_pid"
+}
+
+case_second_instance() {
+  local first second window start
+  xdotool mousemove 5 5
+  start_saver /s
+  first=$saver_pid
+  window=$(wait_window "$first" 30) || fail "the first /s mapped no window within 30 s"
+  start=$(now_ms)
+  start_saver /s
+  second=$saver_pid
+  wait_exit "$second" 15 || fail "the second /s is still running after 15 s"
+  echo "figure: $ORBELIA_ARCH second /s start to exit: $(($(now_ms) - start)) ms"
+  [ $mapped_before_exit -eq 0 ] || fail "the second /s showed a window before ending"
+  echo "ok a second /s ends without showing a window"
+  sleep 1
+  alive "$first" || fail "the first saver ended when the second started"
+  [ "$(visible_window "$first")" = "$window" ] || fail "the first saver's window went away"
+  echo "ok the first saver keeps running"
+  end_by_pointer "$first"
+}
+
+case_keys() {
+  local window
+  xdotool mousemove 5 5
+  start_saver /s
+  window=$(wait_window "$saver_pid" 30) || fail "/s mapped no window within 30 s"
+  xdotool windowactivate --sync "$window" 2>/dev/null || true
+  # Keys of the key table (faster, slower, a target, the next target) keep the saver up.
+  xdotool key plus minus 3 space
+  sleep 1
+  alive "$saver_pid" || fail "a key of the key table ended the saver"
+  echo "ok the key table's keys keep the saver up"
+  xdotool key x
+  wait_exit "$saver_pid" 5 || fail "an unassigned key did not end the saver within 5 s"
+  echo "ok an unassigned key ends the saver"
+}
+
+case_pointer_closes_and_saves() {
+  local values
+  reg delete "$settings_key" /f >/dev/null || true
+  xdotool mousemove 5 5
+  start_saver /s
+  wait_window "$saver_pid" 30 >/dev/null || fail "/s mapped no window within 30 s"
+  # A button press without movement is no close request; give two poll ticks (500 ms).
+  xdotool click 1
+  sleep 1.5
+  alive "$saver_pid" || fail "a mouse click without movement ended the saver"
+  echo "ok a click without movement keeps the saver up"
+  end_by_pointer "$saver_pid"
+
+  values=$(reg query "$settings_key") || fail "the settings key $settings_key was not written"
+  echo "$values" | sed 's/^/   | /'
+  check_settings "$values" "0000000000004940" 0x1 0x1 0x1
+}
+
+# check_settings QUERY FOCAL_HEX HOOK HUD SPARE: the four values with their registry types.
+check_settings() {
+  local query=$1
+  expect_value "$query" FocalLength REG_BINARY "$2"
+  expect_value "$query" HookKeyboard REG_DWORD "$3"
+  expect_value "$query" ShowHud REG_DWORD "$4"
+  expect_value "$query" SpareFlag REG_DWORD "$5"
+}
+
+expect_value() {
+  local found
+  found=$(awk -v name="$2" '$1 == name { print $2, $3 }' <<<"$1")
+  [ "$found" = "$3 $4" ] || fail "$2 should be $3 $4, is '${found:-missing}'"
+  echo "ok $2 is $3 $4"
+}
+
+case_settings_written_back() {
+  local values
+  # A focal length of the wrong type, the HUD and the spare flag off.
+  reg delete "$settings_key" /f >/dev/null || true
+  reg add "$settings_key" /v FocalLength /t REG_DWORD /d 7 /f >/dev/null
+  reg add "$settings_key" /v HookKeyboard /t REG_DWORD /d 1 /f >/dev/null
+  reg add "$settings_key" /v ShowHud /t REG_DWORD /d 0 /f >/dev/null
+  reg add "$settings_key" /v SpareFlag /t REG_DWORD /d 0 /f >/dev/null
+  xdotool mousemove 5 5
+  start_saver /s
+  wait_window "$saver_pid" 30 >/dev/null || fail "/s mapped no window within 30 s"
+  end_by_pointer "$saver_pid"
+  values=$(reg query "$settings_key") || fail "the settings key $settings_key is gone"
+  echo "$values" | sed 's/^/   | /'
+  check_settings "$values" "0000000000004940" 0x1 0x0 0x0
+}
+
+case_password_refused_then_accepted() {
+  local calls info
+  mkdir -p "$test_dir"
+  rm -f "$test_dir/verify-calls.txt"
+  # Refuse, after keeping the prompt up for 2 s.
+  echo "0 2000" >"$test_dir/verify-answer.txt"
+  cp "$ORBELIA_HELPERS/password.cpl" "$system_dir/password.cpl"
+  cleanups+=("rm -f '$system_dir/password.cpl'" "rm -rf '$test_dir'"
+             "reg delete '$desktop_key' /v ScreenSaveUsePassword /f")
+  reg add "$desktop_key" /v ScreenSaveUsePassword /t REG_DWORD /d 1 /f >/dev/null
+  [ "$(reg_value "$desktop_key" ScreenSaveUsePassword)" = "REG_DWORD 0x1" ] ||
+    fail "could not set ScreenSaveUsePassword"
+
+  xdotool mousemove 5 5
+  start_saver /s
+  wait_window "$saver_pid" 30 >/dev/null || fail "/s mapped no window within 30 s"
+  xdotool mousemove 400 300
+  wait_for_calls 1 5 || fail "VerifyScreenSavePwd was not called within 5 s of moving the pointer"
+  # Any later verification refuses at once.
+  echo 0 >"$test_dir/verify-answer.txt"
+  # While the prompt is up the poll timer keeps ticking: more movement must not stack a
+  # second prompt on the first.
+  xdotool mousemove 200 200
+  sleep 0.7
+  xdotool mousemove 300 100
+  sleep 2.5
+  calls=$(cat "$test_dir/verify-calls.txt")
+  echo "$calls" | sed 's/^/   | /'
+  expect_no_nesting "$calls"
+  grep -q "^begin owner=.* window=1$" <<<"$calls" || fail "the verification did not get the saver's window"
+  echo "ok the verification got the saver's window"
+  alive "$saver_pid" || fail "a refused password ended the saver"
+  [ -n "$(visible_window "$saver_pid")" ] || fail "a refused password took the window away"
+  info=$(probe window "$form_class")
+  expect_line "$info" "cursor-showing=0" "after a refusal the pointer stays hidden"
+  echo "ok a refused password keeps the saver up"
+
+  echo 1 >"$test_dir/verify-answer.txt"
+  xdotool mousemove 600 500
+  wait_exit "$saver_pid" 5 || fail "an accepted password did not end the saver within 5 s"
+  calls=$(cat "$test_dir/verify-calls.txt")
+  echo "$calls" | sed 's/^/   | /'
+  expect_no_nesting "$calls"
+  [ "$(tail -n 1 <<<"$calls")" = "end answer=1" ] || fail "the saver ended without an accepted verification"
+  echo "ok an accepted password ends the saver"
+}
+
+# expect_no_nesting CALLS: every verification ended before the next began.
+expect_no_nesting() {
+  local expected=begin line
+  while read -r line; do
+    [ "${line%% *}" = "$expected" ] || fail "a verification began while another was still up"
+    if [ $expected = begin ]; then expected=end; else expected=begin; fi
+  done <<<"$1"
+  [ $expected = begin ] || fail "a verification never answered"
+  echo "ok one close request at a time: no verification began while another was up"
+}
+
+# wait_for_calls COUNT SECONDS: waits until the password double has been called COUNT times.
+wait_for_calls() {
+  local deadline=$(($(now_ms) + $2 * 1000))
+  while [ "$(now_ms)" -lt $deadline ]; do
+    if [ -f "$test_dir/verify-calls.txt" ] && [ "$(wc -l <"$test_dir/verify-calls.txt")" -ge "$1" ]; then
+      return 0
+    fi
+    sleep 0.05
+  done
+  return 1
+}
+
+case_preview_embeds_and_ends() {
+  local output status=0
+  output=$("$loader" "$ORBELIA_HELPERS/preview-host.exe" "$(windows_path "$ORBELIA_SCR")" 200 150 \
+    2>preview-host.log | tr -d '\r') || status=$?
+  echo "$output" | sed 's/^/   | /'
+  [ $status -eq 0 ] || fail "the preview host reported a failed check (exit $status)"
+  grep -q "^embed-ms=" <<<"$output" || fail "the preview host did not run its checks"
+  echo "figure: $ORBELIA_ARCH /p start to embedded child: $(sed -n 's/^embed-ms=//p' <<<"$output") ms"
+  echo "figure: $ORBELIA_ARCH /p host destroyed to saver ended: $(sed -n 's/^end-ms=//p' <<<"$output") ms"
+}
+
+case_preview_bad_handle() {
+  start_saver /p abc
+  wait_exit "$saver_pid" 15 || fail "/p abc is still running after 15 s"
+  [ $mapped_before_exit -eq 0 ] || fail "/p abc showed a window"
+  echo "ok /p with a handle that is not a window ends without a window"
+}
+
+case_about_box() {
+  local window info
+  start_saver /c
+  window=$(wait_window "$saver_pid" 30) || fail "/c showed no window within 30 s"
+  [ "$(xdotool getwindowname "$window")" = "Orbelia Screensaver" ] ||
+    fail "the window shown is '$(xdotool getwindowname "$window")', not the about box"
+  info=$(probe texts "Orbelia Screensaver")
+  expect_line "$info" "found=1" "a message box titled Orbelia Screensaver is up"
+  expect_line "$info" "child class=Static text=Orbelia Screensaver" "it says Orbelia Screensaver"
+  sleep 1
+  alive "$saver_pid" || fail "/c ended before the box was dismissed"
+  xdotool windowactivate --sync "$window"
+  xdotool key Return
+  wait_exit "$saver_pid" 10 || fail "/c did not end within 10 s of dismissing the box"
+  echo "ok dismissing the about box ends the program"
+}
+
+case_change_password() {
+  start_saver /a 0
+  wait_exit "$saver_pid" 15 || fail "/a is still running after 15 s"
+  [ $mapped_before_exit -eq 0 ] || fail "/a showed a window of its own"
+  echo "ok /a ends without a window of its own"
+}
+
+"case_$case_name"
