@@ -224,6 +224,15 @@ void X11Form::setTopLevelProperties(Window window, const Rect& geometry) {
   wmHints.initial_state = NormalState;
   XSetWMHints(display, window, &wmHints);
 
+  // Windows shows the application's title on the taskbar; X shows the icon name.
+  const std::string& title = session_.applicationTitle();
+  if (!title.empty()) {
+    XSetIconName(display, window, title.c_str());
+    XChangeProperty(display, window, atoms.netWmIconName, atoms.utf8String, 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(title.data()),
+                    static_cast<int>(title.size()));
+  }
+
   const long pid = static_cast<long>(::getpid());
   XChangeProperty(display, window, atoms.netWmPid, XA_CARDINAL, 32, PropModeReplace,
                   reinterpret_cast<const unsigned char*>(&pid), 1);

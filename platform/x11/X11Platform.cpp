@@ -123,8 +123,8 @@ class X11Application final : public Application {
  public:
   explicit X11Application(X11Session& session) : session_(session) {}
 
-  void setTitle(const std::string& title) override { title_ = title; }
-  const std::string& title() const { return title_; }
+  void setTitle(const std::string& title) override { session_.setApplicationTitle(title); }
+  const std::string& title() const { return session_.applicationTitle(); }
   void setShowMainForm(bool show) override { showMainForm_ = show; }
   bool showMainForm() const override { return showMainForm_; }
   void setMainForm(Form* form) override {
@@ -183,7 +183,6 @@ class X11Application final : public Application {
 
   X11Session& session_;
   SignalPipe signals_;
-  std::string title_;
   bool showMainForm_ = true;
   bool terminated_ = false;
   Form* mainForm_ = nullptr;

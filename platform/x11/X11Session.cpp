@@ -33,6 +33,7 @@ Atoms::Atoms(Display* display)
     : wmProtocols(XInternAtom(display, "WM_PROTOCOLS", False)),
       wmDeleteWindow(XInternAtom(display, "WM_DELETE_WINDOW", False)),
       netWmName(XInternAtom(display, "_NET_WM_NAME", False)),
+      netWmIconName(XInternAtom(display, "_NET_WM_ICON_NAME", False)),
       netWmPid(XInternAtom(display, "_NET_WM_PID", False)),
       utf8String(XInternAtom(display, "UTF8_STRING", False)),
       motifWmHints(XInternAtom(display, "_MOTIF_WM_HINTS", False)),

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/Platform.h"
@@ -45,6 +46,7 @@ struct Atoms {
   Atom wmProtocols;
   Atom wmDeleteWindow;
   Atom netWmName;
+  Atom netWmIconName;
   Atom netWmPid;
   Atom utf8String;
   Atom motifWmHints;
@@ -120,6 +122,10 @@ class X11Session {
   // Hands an event to the form it concerns.
   void dispatch(XEvent& event);
 
+  // The application's title: the name the desktop shows for its iconified windows.
+  const std::string& applicationTitle() const { return applicationTitle_; }
+  void setApplicationTitle(std::string title) { applicationTitle_ = std::move(title); }
+
   // The pointer display count: the cursor hides over the forms while it is negative.
   int cursorCount() const { return cursorCount_; }
   void changeCursorCount(int delta);
@@ -132,6 +138,7 @@ class X11Session {
   Atoms atoms_;
   TimerQueue timers_;
   std::vector<X11Form*> forms_;
+  std::string applicationTitle_;
   int cursorCount_ = 0;
 };
 

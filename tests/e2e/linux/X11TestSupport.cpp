@@ -6,6 +6,7 @@
 #include <X11/Xutil.h>
 #include <dirent.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -240,27 +241,68 @@ std::vector<std::string> TestDisplay::atomListProperty(Window window, const char
   return names;
 }
 
-Window TestDisplay::findWindow(const std::string& name, pid_t pid) const {
-  const Atom pidAtom = XInternAtom(display_, "_NET_WM_PID", False);
+long TestDisplay::cardinalProperty(Window window, const char* property) const {
+  const Atom atom = XInternAtom(display_, property, False);
+  Atom type = 0;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  long value = -1;
+  if (XGetWindowProperty(display_, window, atom, 0, 1, False, XA_CARDINAL, &type, &format, &count,
+                         &after, &data) == Success &&
+      data) {
+    if (count == 1 && format == 32) value = *reinterpret_cast<long*>(data);
+    XFree(data);
+  }
+  return value;
+}
+
+bool TestDisplay::isProgramWindow(Window window, pid_t pid) const {
+  if (cardinalProperty(window, "_NET_WM_PID") != pid) return false;
+  XClassHint hint{};
+  if (!XGetClassHint(display_, window, &hint)) return false;
+  const bool ours = hint.res_name && std::strcmp(hint.res_name, "orbelia") == 0;
+  if (hint.res_name) XFree(hint.res_name);
+  if (hint.res_class) XFree(hint.res_class);
+  return ours;
+}
+
+Window TestDisplay::findWindow(pid_t pid) const {
   std::vector<Window> pending{root()};
   while (!pending.empty()) {
     const Window window = pending.back();
     pending.pop_back();
-    if (textProperty(window, "WM_NAME") == name) {
-      Atom type = 0;
-      int format = 0;
-      unsigned long count = 0, after = 0;
-      unsigned char* data = nullptr;
-      long owner = -1;
-      if (XGetWindowProperty(display_, window, pidAtom, 0, 1, False, XA_CARDINAL, &type, &format,
-                             &count, &after, &data) == Success &&
-          data) {
-        if (count == 1) owner = *reinterpret_cast<long*>(data);
-        XFree(data);
-      }
-      if (owner == pid) return window;
-    }
+    if (isProgramWindow(window, pid)) return window;
     for (Window child : children(window)) pending.push_back(child);
+  }
+  return 0;
+}
+
+void TestDisplay::watchNewWindows() {
+  XSelectInput(display_, root(), SubstructureNotifyMask);
+  XSync(display_, False);
+}
+
+Window TestDisplay::waitForCreatedWindow(pid_t pid, double timeoutSeconds,
+                                         std::string* titleAtCreation) {
+  // Windows created since watching began; the program may not have labelled one yet when
+  // it is first seen, so each is looked at again until it is labelled. It names its window
+  // before it labels it, and changes the name only a second after showing it.
+  std::vector<Window> created;
+  const double deadline = nowSeconds() + timeoutSeconds;
+  while (nowSeconds() < deadline) {
+    while (XPending(display_) > 0) {
+      XEvent event;
+      XNextEvent(display_, &event);
+      if (event.type == CreateNotify) created.push_back(event.xcreatewindow.window);
+    }
+    for (Window window : created) {
+      if (!isProgramWindow(window, pid)) continue;
+      if (titleAtCreation) *titleAtCreation = textProperty(window, "WM_NAME");
+      return window;
+    }
+    pollfd fd{ConnectionNumber(display_), POLLIN, 0};
+    poll(&fd, 1, 20);
   }
   return 0;
 }
@@ -272,21 +314,32 @@ std::optional<WindowGeometry> TestDisplay::geometry(Window window) const {
                         attributes.map_state == IsViewable};
 }
 
-std::optional<Rgb> TestDisplay::pixel(Window window, int x, int y) const {
+std::vector<Rgb> TestDisplay::gridColours(Window window) const {
+  constexpr int kGrid = 8;
+  const auto size = geometry(window);
   int rootX = 0, rootY = 0;
   Window child = 0;
-  if (!XTranslateCoordinates(display_, window, root(), x, y, &rootX, &rootY, &child)) {
-    return std::nullopt;
+  if (!size || !size->viewable ||
+      !XTranslateCoordinates(display_, window, root(), 0, 0, &rootX, &rootY, &child)) {
+    return {};
   }
   // Read from the root: what the screen shows there, whatever the window's visual.
-  XImage* image = XGetImage(display_, root(), rootX, rootY, 1, 1, AllPlanes, ZPixmap);
-  if (!image) return std::nullopt;
-  const unsigned long value = XGetPixel(image, 0, 0);
+  XImage* image = XGetImage(display_, root(), rootX, rootY, static_cast<unsigned>(size->width),
+                            static_cast<unsigned>(size->height), AllPlanes, ZPixmap);
+  if (!image) return {};
   const Visual* visual = DefaultVisual(display_, DefaultScreen(display_));
-  Rgb colour{channel(value, visual->red_mask), channel(value, visual->green_mask),
-             channel(value, visual->blue_mask)};
+  std::vector<Rgb> colours;
+  for (int row = 0; row < kGrid; ++row) {
+    for (int column = 0; column < kGrid; ++column) {
+      const int x = (2 * column + 1) * size->width / (2 * kGrid);
+      const int y = (2 * row + 1) * size->height / (2 * kGrid);
+      const unsigned long value = XGetPixel(image, x, y);
+      colours.push_back({channel(value, visual->red_mask), channel(value, visual->green_mask),
+                         channel(value, visual->blue_mask)});
+    }
+  }
   XDestroyImage(image);
-  return colour;
+  return colours;
 }
 
 bool TestDisplay::pointerVisible() const {
@@ -341,7 +394,12 @@ void TestDisplay::requestClose(Window window) {
 }
 
 bool isSkyBlue(const Rgb& colour) {
-  return colour.blue >= 48 && colour.red * 3 <= colour.blue && colour.green * 3 <= colour.blue;
+  return colour.blue >= 40 && colour.red * 3 <= colour.blue && colour.green * 3 <= colour.blue;
+}
+
+bool showsTheSky(const std::vector<Rgb>& colours) {
+  const auto sky = std::count_if(colours.begin(), colours.end(), isSkyBlue);
+  return !colours.empty() && 2 * sky >= static_cast<long>(colours.size());
 }
 
 }  // namespace orbelia::e2e

@@ -91,14 +91,21 @@ class TestDisplay {
   // Whether the pointer currently shows a shape with any visible pixel.
   bool pointerVisible() const;
 
-  // A top-level window whose WM_NAME is `name` and whose _NET_WM_PID is `pid`, or 0.
-  Window findWindow(const std::string& name, pid_t pid) const;
+  // The program's top-level window: WM_CLASS "orbelia" and _NET_WM_PID `pid`; 0 if none.
+  Window findWindow(pid_t pid) const;
+  // From now on, reports the creation of every window on the screen.
+  void watchNewWindows();
+  // Waits for the creation of the program's top-level window; `titleAtCreation` gets its
+  // WM_NAME as it stood then, before the program could change it.
+  Window waitForCreatedWindow(pid_t pid, double timeoutSeconds, std::string* titleAtCreation);
   std::vector<Window> children(Window window) const;
   std::optional<WindowGeometry> geometry(Window window) const;
   std::string textProperty(Window window, const char* property) const;
+  long cardinalProperty(Window window, const char* property) const;  // -1 when missing
   std::vector<std::string> atomListProperty(Window window, const char* property) const;
-  // The colour shown at (x, y) inside the window, read back from the screen.
-  std::optional<Rgb> pixel(Window window, int x, int y) const;
+  // The colours shown at an 8 x 8 grid of points spread over the window, read back from the
+  // screen; empty when the window cannot be read.
+  std::vector<Rgb> gridColours(Window window) const;
 
   // A window for the program to draw in: override-redirect, so no window manager moves it.
   Window createHostWindow(int width, int height);
@@ -109,10 +116,14 @@ class TestDisplay {
   void requestClose(Window window);
 
  private:
+  bool isProgramWindow(Window window, pid_t pid) const;
+
   Display* display_;
 };
 
 // The sky's dark blue: blue clearly over red and green, and not black.
 bool isSkyBlue(const Rgb& colour);
+// Whether most of the window shows the sky (bodies, stars and the HUD cover the rest).
+bool showsTheSky(const std::vector<Rgb>& colours);
 
 }  // namespace orbelia::e2e

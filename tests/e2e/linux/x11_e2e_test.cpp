@@ -55,7 +55,7 @@ class OrbeliaProgram : public ::testing::Test {
     Window window = 0;
     waitUntil(
         [&] {
-          window = display_.findWindow(kTitle, program.pid());
+          window = display_.findWindow(program.pid());
           const auto geometry = window ? display_.geometry(window) : std::nullopt;
           return geometry && geometry->viewable;
         },
@@ -82,13 +82,8 @@ class OrbeliaProgram : public ::testing::Test {
     return found;
   }
 
-  bool waitForSkyBlue(Window window, int x, int y) {
-    return waitUntil(
-        [&] {
-          const auto colour = display_.pixel(window, x, y);
-          return colour && isSkyBlue(*colour);
-        },
-        kStartSeconds);
+  bool waitForSky(Window window) {
+    return waitUntil([&] { return showsTheSky(display_.gridColours(window)); }, kStartSeconds);
   }
 
   platform::x11::SettingsValues storedSettings() const {
@@ -115,19 +110,24 @@ double doubleOf(const platform::StoredValue& value) {
 }
 
 TEST_F(OrbeliaProgram, DesktopWindowOpensTitledAtTheFormsSizeShowingTheSky) {
+  display_.watchNewWindows();
   auto program = start({});
+  std::string titleAtCreation;
+  ASSERT_NE(display_.waitForCreatedWindow(program->pid(), kStartSeconds, &titleAtCreation), 0u)
+      << "no window was created";
+  // The status line replaces the caption once the saver runs; it opens with the form's.
+  EXPECT_EQ(titleAtCreation, kTitle);
   const Window window = waitForTopLevel(*program);
-  ASSERT_NE(window, 0u) << "no viewable window titled \"" << kTitle << "\"";
-  EXPECT_EQ(display_.textProperty(window, "_NET_WM_NAME"), kTitle);
+  ASSERT_NE(window, 0u) << "the window never became viewable";
+  EXPECT_EQ(display_.textProperty(window, "WM_ICON_NAME"), kTitle);
+  EXPECT_EQ(display_.textProperty(window, "_NET_WM_ICON_NAME"), kTitle);
   const auto geometry = display_.geometry(window);
   ASSERT_TRUE(geometry);
   EXPECT_EQ(geometry->width, 544);
   EXPECT_EQ(geometry->height, 375);
   // A window among others: none of the full-screen saver's states.
   EXPECT_TRUE(display_.atomListProperty(window, "_NET_WM_STATE").empty());
-  for (const auto& [x, y] : {std::pair{272, 187}, {10, 10}, {533, 364}}) {
-    EXPECT_TRUE(waitForSkyBlue(window, x, y)) << "not the sky's dark blue at " << x << "," << y;
-  }
+  EXPECT_TRUE(waitForSky(window)) << "the window does not show the sky's dark blue";
   display_.movePointer(geometry->x + 272, geometry->y + 187);
   EXPECT_TRUE(display_.pointerVisible()) << "the desktop window hid the pointer";
   program->signal(SIGTERM);
@@ -139,7 +139,7 @@ TEST_F(OrbeliaProgram, DesktopWindowIgnoresThePointer) {
   auto program = start({});
   const Window window = waitForTopLevel(*program);
   ASSERT_NE(window, 0u);
-  ASSERT_TRUE(waitForSkyBlue(window, 272, 187));
+  ASSERT_TRUE(waitForSky(window));
   display_.movePointer(300, 300);
   display_.movePointer(600, 500);
   waitUntil([] { return false; }, kThreePollsSeconds);
@@ -161,7 +161,7 @@ TEST_P(EndSignal, EndsCleanlyWithExitCodeZeroAndLeavesTheSettingsIntact) {
   auto program = start({});
   const Window window = waitForTopLevel(*program);
   ASSERT_NE(window, 0u);
-  ASSERT_TRUE(waitForSkyBlue(window, 272, 187));
+  ASSERT_TRUE(waitForSky(window));
   program->signal(GetParam());
   EXPECT_EQ(program->waitForExit(kEndSeconds), 0) << strsignal(GetParam());
   EXPECT_EQ(readFile(settingsPath()), stored);
@@ -175,7 +175,7 @@ TEST_F(OrbeliaProgram, TypedLetterEndsTheDesktopWindowAndWritesTheSettings) {
   auto program = start({});
   const Window window = waitForTopLevel(*program);
   ASSERT_NE(window, 0u);
-  ASSERT_TRUE(waitForSkyBlue(window, 272, 187));
+  ASSERT_TRUE(waitForSky(window));
   ASSERT_EQ(runTool({"xdotool", "windowactivate", "--sync", std::to_string(window)}), 0);
   ASSERT_EQ(runTool({"xdotool", "key", "q"}), 0);
   EXPECT_EQ(program->waitForExit(kEndSeconds), 0) << "a typed 'q' did not end the program";
@@ -190,7 +190,7 @@ TEST_F(OrbeliaProgram, ClosingTheDesktopWindowEndsItWithoutACloseRequest) {
   auto program = start({});
   const Window window = waitForTopLevel(*program);
   ASSERT_NE(window, 0u);
-  ASSERT_TRUE(waitForSkyBlue(window, 272, 187));
+  ASSERT_TRUE(waitForSky(window));
   display_.requestClose(window);
   EXPECT_EQ(program->waitForExit(kEndSeconds), 0) << "the close button did not end the program";
   EXPECT_FALSE(readFile(settingsPath())) << "closing the window wrote the settings";
@@ -200,7 +200,7 @@ TEST_F(OrbeliaProgram, DesktopWindowDestroyedFromOutsideEndsTheProgram) {
   auto program = start({});
   const Window window = waitForTopLevel(*program);
   ASSERT_NE(window, 0u);
-  ASSERT_TRUE(waitForSkyBlue(window, 272, 187));
+  ASSERT_TRUE(waitForSky(window));
   display_.destroyWindow(window);
   EXPECT_EQ(program->waitForExit(kEndSeconds), 0);
 }
@@ -212,7 +212,7 @@ TEST_F(OrbeliaProgram, BackendDeliversEachTypedCharacterAndWakesForTimers) {
   Window window = 0;
   ASSERT_TRUE(waitUntil(
       [&] {
-        window = display_.findWindow("Orbelia Probe", probe.pid());
+        window = display_.findWindow(probe.pid());
         return window != 0;
       },
       kStartSeconds));
@@ -257,7 +257,7 @@ TEST_F(OrbeliaProgram, FullScreenSaverCoversTheScreenHidesThePointerAndEndsWhenI
   const auto states = display_.atomListProperty(window, "_NET_WM_STATE");
   EXPECT_NE(std::find(states.begin(), states.end(), "_NET_WM_STATE_FULLSCREEN"), states.end());
   EXPECT_NE(std::find(states.begin(), states.end(), "_NET_WM_STATE_ABOVE"), states.end());
-  ASSERT_TRUE(waitForSkyBlue(window, display_.screenWidth() / 2, display_.screenHeight() / 2));
+  ASSERT_TRUE(waitForSky(window));
   EXPECT_FALSE(display_.pointerVisible()) << "the pointer shows over the saver";
 
   // A second saver ends at once and leaves the first one running.
@@ -304,7 +304,7 @@ TEST_P(EmbeddedWindow, FillsTheHostFollowsItsSizeAndEndsWhenItGoes) {
   const auto geometry = display_.geometry(child);
   EXPECT_EQ(geometry->x, 0);
   EXPECT_EQ(geometry->y, 0);
-  EXPECT_TRUE(waitForSkyBlue(child, 160, 100));
+  EXPECT_TRUE(waitForSky(child));
 
   display_.resizeWindow(host, 400, 240);
   EXPECT_EQ(waitForChild(host, 400, 240), child) << "the window did not follow the host's size";
@@ -323,7 +323,7 @@ TEST_F(OrbeliaProgram, PreviewEmbedsInTheHostWindowAndEndsWhenItGoes) {
   auto program = start({"-preview", std::to_string(host)});
   const Window child = waitForChild(host, 152, 112);
   ASSERT_NE(child, 0u) << "no 152 x 112 preview inside the host";
-  EXPECT_TRUE(waitForSkyBlue(child, 76, 56));
+  EXPECT_TRUE(waitForSky(child));
   display_.destroyWindow(host);
   EXPECT_EQ(program->waitForExit(kEndSeconds), 0) << "the preview outlived its host";
 }
@@ -347,7 +347,7 @@ TEST_P(BadCommandLine, EndsWithAMessageAndNoWindow) {
   EXPECT_EQ(program->waitForExit(kEndSeconds), param.exitCode);
   EXPECT_NE(program->standardError().find(param.stderrHas), std::string::npos)
       << "stderr: " << program->standardError();
-  EXPECT_EQ(display_.findWindow(kTitle, program->pid()), 0u);
+  EXPECT_EQ(display_.findWindow(program->pid()), 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(
