@@ -268,10 +268,13 @@ class X11Os final : public OsServices {
   bool callVerifyScreenSavePwd(void*, WindowHandle) override { return false; }
   void callPwdChangePassword(void*, const char*, WindowHandle) override {}
 
+  // Milliseconds since boot, wrapping at 2^32 as Windows' tick count does.
   std::uint32_t tickCountMs() const override {
     return static_cast<std::uint32_t>(static_cast<std::uint64_t>(monotonicSeconds() * 1000.0));
   }
-  double highResSeconds() const override { return monotonicSeconds(); }
+  // From the backend's start: a different origin from the tick count, as on Windows, so the
+  // two together still make a seed that differs from run to run.
+  double highResSeconds() const override { return monotonicSeconds() - originSeconds_; }
 
   void enterProgramDirectory() override {
     char path[PATH_MAX] = {};
@@ -296,6 +299,7 @@ class X11Os final : public OsServices {
  private:
   X11Session& session_;
   const X11Application& application_;
+  const double originSeconds_ = monotonicSeconds();
 };
 
 // The previous X error handler comes back when this goes.
