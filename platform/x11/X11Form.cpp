@@ -180,6 +180,7 @@ bool X11Form::createNative() {
                  static_cast<std::int32_t>(positive(geometry.height()))};
 
   storeName(window);
+  labelWindow(window);
   if (isTopLevel()) setTopLevelProperties(window, geometry);
   if (parent != session_.root() || followsParent()) watchParent(parent);
   applyCursor();
@@ -195,16 +196,22 @@ void X11Form::storeName(Window window) {
                   static_cast<int>(caption_.size()));
 }
 
-void X11Form::setTopLevelProperties(Window window, const Rect& geometry) {
+void X11Form::labelWindow(Window window) {
   Display* display = session_.display();
-  const Atoms& atoms = session_.atoms();
-
   XClassHint classHint{};
   std::string name = "orbelia";
   std::string className = "Orbelia";
   classHint.res_name = name.data();
   classHint.res_class = className.data();
   XSetClassHint(display, window, &classHint);
+  const long pid = static_cast<long>(::getpid());
+  XChangeProperty(display, window, session_.atoms().netWmPid, XA_CARDINAL, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(&pid), 1);
+}
+
+void X11Form::setTopLevelProperties(Window window, const Rect& geometry) {
+  Display* display = session_.display();
+  const Atoms& atoms = session_.atoms();
 
   Atom protocols[] = {atoms.wmDeleteWindow};
   XSetWMProtocols(display, window, protocols, 1);
@@ -232,10 +239,6 @@ void X11Form::setTopLevelProperties(Window window, const Rect& geometry) {
                     reinterpret_cast<const unsigned char*>(title.data()),
                     static_cast<int>(title.size()));
   }
-
-  const long pid = static_cast<long>(::getpid());
-  XChangeProperty(display, window, atoms.netWmPid, XA_CARDINAL, 32, PropModeReplace,
-                  reinterpret_cast<const unsigned char*>(&pid), 1);
 
   if (styleApplies() && borderless_) setMotifDecorations(window);
   setInitialWmState(window);
@@ -350,6 +353,10 @@ void X11Form::setVisible(bool visible) {
     XMapRaised(session_.display(), native_.window());
   } else {
     XMapWindow(session_.display(), native_.window());
+  }
+  // In place of the root window it lies beneath every other window, as the desktop does.
+  if (followsParent() && parentWindow() == session_.root()) {
+    XLowerWindow(session_.display(), native_.window());
   }
   XFlush(session_.display());
   callHandler("show", onShow);

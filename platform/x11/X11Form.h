@@ -85,6 +85,8 @@ class X11Form final : public Form {
   bool styleApplies() const { return isTopLevel() && !session_.options().ignoreWindowStyle; }
   Rect creationGeometry() const;
   void storeName(Window window);
+  // The program's class and process id, on every window it makes.
+  void labelWindow(Window window);
   void setTopLevelProperties(Window window, const Rect& geometry);
   void setInitialWmState(Window window);
   void changeWmState(Atom state, bool on);

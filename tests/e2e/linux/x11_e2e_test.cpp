@@ -317,6 +317,32 @@ TEST_P(EmbeddedWindow, FillsTheHostFollowsItsSizeAndEndsWhenItGoes) {
 INSTANTIATE_TEST_SUITE_P(Ways, EmbeddedWindow, ::testing::ValuesIn(kEmbedCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(OrbeliaProgram, RootWithoutXScreenSaverFillsTheScreenBeneathOtherWindows) {
+  // Any other window on the desktop; the test's host windows are plain white.
+  const Window other = display_.createHostWindow(200, 100);
+  auto program = start({"-root"});
+  Window window = 0;
+  ASSERT_TRUE(waitUntil(
+      [&] {
+        window = display_.findWindow(program->pid());
+        const auto geometry = window ? display_.geometry(window) : std::nullopt;
+        return geometry && geometry->viewable && geometry->width == display_.screenWidth() &&
+               geometry->height == display_.screenHeight();
+      },
+      kStartSeconds))
+      << "no window covering the screen";
+  EXPECT_TRUE(waitForSky(window));
+  const auto stack = display_.children(display_.root());  // bottom first
+  const auto position = [&](Window w) { return std::find(stack.begin(), stack.end(), w); };
+  ASSERT_NE(position(window), stack.end()) << "not drawn in place of the root window";
+  EXPECT_LT(position(window), position(other)) << "it lies over the other windows";
+  for (const Rgb& colour : display_.gridColours(other)) {
+    EXPECT_EQ(colour.red + colour.green + colour.blue, 3 * 255) << "the other window is covered";
+  }
+  program->signal(SIGTERM);
+  EXPECT_EQ(program->waitForExit(kEndSeconds), 0);
+}
+
 TEST_F(OrbeliaProgram, PreviewEmbedsInTheHostWindowAndEndsWhenItGoes) {
   // The size of the preview on Windows' display settings page.
   const Window host = display_.createHostWindow(152, 112);
