@@ -18,8 +18,7 @@ struct OptionRow {
 
 constexpr OptionRow kOptions[] = {
     {"-window", Mode::desktopWindow, false, "a window on the desktop (the default)"},
-    {"-root", Mode::embedRoot, false,
-     "draw in $XSCREENSAVER_WINDOW, or else on the root window"},
+    {"-root", Mode::embedRoot, false, "draw in $XSCREENSAVER_WINDOW, or else on the root window"},
     {"-window-id", Mode::embedWindow, true, "draw inside the window ID (decimal or 0x hex)"},
     {"-fullscreen", Mode::fullScreen, false,
      "a full-screen saver of its own: pointer movement or a key ends it"},

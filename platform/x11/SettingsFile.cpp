@@ -27,9 +27,7 @@ std::string trim(const std::string& text) {
   return text.substr(first, last - first + 1);
 }
 
-bool startsWith(const std::string& text, const char* prefix) {
-  return text.rfind(prefix, 0) == 0;
-}
+bool startsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
 
 int hexValue(char digit) {
   if (digit >= '0' && digit <= '9') return digit - '0';

@@ -32,9 +32,9 @@ using VisualInfoPtr = std::unique_ptr<XVisualInfo, XFreeDeleter>;
 // Double-buffered RGBA with a 24-bit depth buffer, else 16 bits.
 VisualInfoPtr chooseGlVisual(Display* display, int screen) {
   for (int depthBits : {24, 16}) {
-    int attributes[] = {GLX_RGBA,       GLX_DOUBLEBUFFER, GLX_RED_SIZE,   1,
-                        GLX_GREEN_SIZE, 1,                GLX_BLUE_SIZE,  1,
-                        GLX_DEPTH_SIZE, depthBits,        None};
+    int attributes[] = {
+        GLX_RGBA, GLX_DOUBLEBUFFER, GLX_RED_SIZE, 1,   GLX_GREEN_SIZE, 1, GLX_BLUE_SIZE,
+        1,        GLX_DEPTH_SIZE,   depthBits,    None};
     if (XVisualInfo* info = glXChooseVisual(display, screen, attributes)) {
       return VisualInfoPtr(info);
     }
@@ -51,7 +51,9 @@ Cursor createBlankCursor(Display* display, Window window) {
   return cursor;
 }
 
-unsigned int positive(std::int32_t length) { return static_cast<unsigned int>(std::max(1, length)); }
+unsigned int positive(std::int32_t length) {
+  return static_cast<unsigned int>(std::max(1, length));
+}
 
 }  // namespace
 
@@ -161,10 +163,10 @@ bool X11Form::createNative() {
     attributes.colormap = colormap;
     mask |= CWColormap;
   }
-  const Window window = XCreateWindow(
-      display, parent, geometry.left, geometry.top, positive(geometry.width()),
-      positive(geometry.height()), 0, visual ? visual->depth : CopyFromParent, InputOutput,
-      visual ? visual->visual : CopyFromParent, mask, &attributes);
+  const Window window =
+      XCreateWindow(display, parent, geometry.left, geometry.top, positive(geometry.width()),
+                    positive(geometry.height()), 0, visual ? visual->depth : CopyFromParent,
+                    InputOutput, visual ? visual->visual : CopyFromParent, mask, &attributes);
   if (window == 0) {
     if (colormap) XFreeColormap(display, colormap);
     return false;

@@ -216,8 +216,7 @@ class X11Os final : public OsServices {
     address.sun_family = AF_UNIX;
     const std::size_t length = std::min(abstractName.size(), sizeof address.sun_path - 1);
     std::memcpy(address.sun_path + 1, abstractName.data(), length);
-    const auto addressLength =
-        static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + length);
+    const auto addressLength = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + length);
     if (::bind(socket.get(), reinterpret_cast<sockaddr*>(&address), addressLength) != 0) {
       return {nullptr, static_cast<std::uint32_t>(errno)};
     }
@@ -256,8 +255,8 @@ class X11Os final : public OsServices {
     int left = 0;
     int top = 0;
     Window child = 0;
-    XTranslateCoordinates(display, static_cast<Window>(window), session_.root(), 0, 0, &left,
-                          &top, &child);
+    XTranslateCoordinates(display, static_cast<Window>(window), session_.root(), 0, 0, &left, &top,
+                          &child);
     return Rect{left, top, left + attributes.width, top + attributes.height};
   }
 

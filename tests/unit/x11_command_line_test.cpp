@@ -109,9 +109,18 @@ TEST(LinuxCommandLine, WindowIdsAreDecimalOrHexAndNeverZero) {
     std::optional<unsigned long> expected;
   };
   const Case cases[] = {
-      {"42", 42},         {"0x2A", 42},         {"0X2a", 42},       {"0x7fffffff", 0x7fffffff},
-      {"0", std::nullopt}, {"0x0", std::nullopt}, {"0x", std::nullopt}, {"", std::nullopt},
-      {"-1", std::nullopt}, {"12 ", std::nullopt}, {" 12", std::nullopt}, {"1e3", std::nullopt},
+      {"42", 42},
+      {"0x2A", 42},
+      {"0X2a", 42},
+      {"0x7fffffff", 0x7fffffff},
+      {"0", std::nullopt},
+      {"0x0", std::nullopt},
+      {"0x", std::nullopt},
+      {"", std::nullopt},
+      {"-1", std::nullopt},
+      {"12 ", std::nullopt},
+      {" 12", std::nullopt},
+      {"1e3", std::nullopt},
       {"99999999999999999999999", std::nullopt},
   };
   for (const Case& c : cases) EXPECT_EQ(parseWindowId(c.text), c.expected) << '"' << c.text << '"';
@@ -119,8 +128,8 @@ TEST(LinuxCommandLine, WindowIdsAreDecimalOrHexAndNeverZero) {
 
 TEST(LinuxCommandLine, UsageNamesEveryOption) {
   const std::string usage = usageText();
-  for (const char* option : {"-window ", "-root ", "-window-id ID", "-fullscreen ", "-preview ID",
-                             "-help "}) {
+  for (const char* option :
+       {"-window ", "-root ", "-window-id ID", "-fullscreen ", "-preview ID", "-help "}) {
     EXPECT_NE(usage.find(option), std::string::npos) << option;
   }
 }

@@ -27,7 +27,9 @@ StoredValue dword(std::uint32_t value) {
   return stored;
 }
 
-StoredValue binary(std::vector<std::uint8_t> bytes) { return {ValueType::binary, std::move(bytes)}; }
+StoredValue binary(std::vector<std::uint8_t> bytes) {
+  return {ValueType::binary, std::move(bytes)};
+}
 
 StoredValue binaryDouble(double value) {
   std::vector<std::uint8_t> bytes(8);
@@ -55,9 +57,7 @@ class SettingsFolder : public ::testing::Test {
     root_ = pattern;
     folder_ = root_ + "/orbelia";
   }
-  void TearDown() override {
-    ASSERT_EQ(std::system(("rm -rf '" + root_ + "'").c_str()), 0);
-  }
+  void TearDown() override { ASSERT_EQ(std::system(("rm -rf '" + root_ + "'").c_str()), 0); }
   std::string filePath() const { return folder_ + "/settings.ini"; }
   void writeFile(const std::string& text) {
     ASSERT_EQ(::mkdir(folder_.c_str(), 0700), 0);
@@ -191,9 +191,10 @@ TEST_F(SettingsFolder, AWriteKeepsOtherKeysAndValuesWrittenMeanwhile) {
   SettingsFileStore other(folder_);
   ASSERT_TRUE(other.openOrCreate("K")->writeDword("Theirs", 8));
   ASSERT_TRUE(key->writeDword("Mine", 2));
-  EXPECT_EQ(parseSettingsText(readAll(filePath())),
-            (SettingsDocument{{"Other", {{"Keep", dword(4)}}},
-                              {"K", {{"Old", dword(1)}, {"Theirs", dword(8)}, {"Mine", dword(2)}}}}));
+  EXPECT_EQ(
+      parseSettingsText(readAll(filePath())),
+      (SettingsDocument{{"Other", {{"Keep", dword(4)}}},
+                        {"K", {{"Old", dword(1)}, {"Theirs", dword(8)}, {"Mine", dword(2)}}}}));
 }
 
 TEST_F(SettingsFolder, ACorruptedFileIsReadAsFarAsItGoesAndReplacedByACompleteNewOne) {

@@ -2,8 +2,8 @@
 #include "tests/e2e/linux/X11TestSupport.h"
 
 #include <X11/Xatom.h>
-#include <X11/extensions/Xfixes.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/Xfixes.h>
 #include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -143,7 +143,8 @@ ChildProcess::ChildProcess(const std::string& program, const std::vector<std::st
                                    0600);
   posix_spawn_file_actions_addopen(&actions, 2, stderrPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                    0600);
-  const int error = posix_spawnp(&pid_, program.c_str(), &actions, nullptr, argv.data(), envp.data());
+  const int error =
+      posix_spawnp(&pid_, program.c_str(), &actions, nullptr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
   if (error != 0) throw std::runtime_error("cannot start " + program + ": " + strerror(error));
 }
@@ -357,10 +358,9 @@ Window TestDisplay::createHostWindow(int width, int height) {
   XSetWindowAttributes attributes{};
   attributes.override_redirect = True;
   attributes.background_pixel = WhitePixel(display_, DefaultScreen(display_));
-  const Window window =
-      XCreateWindow(display_, root(), 40, 40, static_cast<unsigned>(width),
-                    static_cast<unsigned>(height), 0, CopyFromParent, InputOutput, CopyFromParent,
-                    CWOverrideRedirect | CWBackPixel, &attributes);
+  const Window window = XCreateWindow(
+      display_, root(), 40, 40, static_cast<unsigned>(width), static_cast<unsigned>(height), 0,
+      CopyFromParent, InputOutput, CopyFromParent, CWOverrideRedirect | CWBackPixel, &attributes);
   XMapRaised(display_, window);
   XSync(display_, False);
   return window;

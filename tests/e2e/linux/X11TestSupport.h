@@ -36,7 +36,8 @@ std::vector<std::string> listFolder(const std::string& path);
 // A started program. It is killed and reaped when this goes, so no test leaves a process.
 class ChildProcess {
  public:
-  // `program` is found on PATH unless it has a slash. `environment` entries replace or add variables; a value of nullopt removes one.
+  // `program` is found on PATH unless it has a slash. `environment` entries replace or add
+  // variables; a value of nullopt removes one.
   ChildProcess(const std::string& program, const std::vector<std::string>& arguments,
                const std::map<std::string, std::optional<std::string>>& environment,
                const std::string& outputFolder);

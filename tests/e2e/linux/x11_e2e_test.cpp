@@ -40,8 +40,7 @@ class OrbeliaProgram : public ::testing::Test {
                                       Environment environment = {}) {
     environment.emplace("XDG_CONFIG_HOME", configHome());
     environment.emplace("XSCREENSAVER_WINDOW", std::nullopt);
-    return std::make_unique<ChildProcess>(ORBELIA_PROGRAM, arguments, environment,
-                                          scratch_.path());
+    return std::make_unique<ChildProcess>(ORBELIA_PROGRAM, arguments, environment, scratch_.path());
   }
 
   // Runs a helper tool (xdotool) to its end.
@@ -152,9 +151,8 @@ TEST_F(OrbeliaProgram, DesktopWindowIgnoresThePointer) {
 class EndSignal : public OrbeliaProgram, public ::testing::WithParamInterface<int> {};
 
 TEST_P(EndSignal, EndsCleanlyWithExitCodeZeroAndLeavesTheSettingsIntact) {
-  const std::string stored =
-      "[" + form::SettingsKeyPath() + "]\n" + form::FocalLengthValueName() +
-      "=binary:0000000000005940\n" + form::ShowHudValueName() + "=dword:0\n";
+  const std::string stored = "[" + form::SettingsKeyPath() + "]\n" + form::FocalLengthValueName() +
+                             "=binary:0000000000005940\n" + form::ShowHudValueName() + "=dword:0\n";
   ASSERT_EQ(system(("mkdir -p '" + settingsFolder() + "'").c_str()), 0);
   writeFile(settingsPath(), stored);
 
@@ -216,8 +214,8 @@ TEST_F(OrbeliaProgram, BackendDeliversEachTypedCharacterAndWakesForTimers) {
         return window != 0;
       },
       kStartSeconds));
-  EXPECT_TRUE(waitUntil(
-      [&] { return probe.standardOutput().find("tick\n") != std::string::npos; }, kStartSeconds))
+  EXPECT_TRUE(waitUntil([&] { return probe.standardOutput().find("tick\n") != std::string::npos; },
+                        kStartSeconds))
       << "the timer never fired in an idle loop: " << probe.standardOutput();
   EXPECT_EQ(probe.standardOutput().find("shown\n"), 0u) << probe.standardOutput();
 
@@ -284,9 +282,21 @@ struct EmbedCase {
 void PrintTo(const EmbedCase& c, std::ostream* out) { *out << c.name; }
 
 const EmbedCase kEmbedCases[] = {
-    {"WindowIdDecimal", [](Window host) { return std::vector<std::string>{"-window-id", std::to_string(host)}; }, false},
-    {"WindowIdHex", [](Window host) { return std::vector<std::string>{"-window-id", hex(host)}; }, false},
-    {"WindowIdDoubleDash", [](Window host) { return std::vector<std::string>{"--window-id", hex(host)}; }, false},
+    {"WindowIdDecimal",
+     [](Window host) {
+       return std::vector<std::string>{"-window-id", std::to_string(host)};
+     },
+     false},
+    {"WindowIdHex",
+     [](Window host) {
+       return std::vector<std::string>{"-window-id", hex(host)};
+     },
+     false},
+    {"WindowIdDoubleDash",
+     [](Window host) {
+       return std::vector<std::string>{"--window-id", hex(host)};
+     },
+     false},
     {"XScreenSaverRoot", [](Window) { return std::vector<std::string>{"-root"}; }, true},
     {"XScreenSaverNoOption", [](Window) { return std::vector<std::string>{}; }, true},
 };
@@ -382,15 +392,15 @@ INSTANTIATE_TEST_SUITE_P(
         CommandLineCase{"UnknownOption", {"--bogus"}, std::nullopt, 2, "unknown option '--bogus'"},
         CommandLineCase{"WindowsSwitch", {"/s"}, std::nullopt, 2, "unknown option '/s'"},
         CommandLineCase{"MissingId", {"-window-id"}, std::nullopt, 2, "needs a window id"},
-        CommandLineCase{"IdNotANumber", {"-window-id", "zz"}, std::nullopt, 2,
-                        "'zz' is not a window id"},
-        CommandLineCase{"PreviewIdZero", {"-preview", "0"}, std::nullopt, 2,
-                        "'0' is not a window id"},
-        CommandLineCase{"BadXScreenSaverWindow", {"-root"}, "garbage", 2,
-                        "XSCREENSAVER_WINDOW 'garbage'"},
+        CommandLineCase{
+            "IdNotANumber", {"-window-id", "zz"}, std::nullopt, 2, "'zz' is not a window id"},
+        CommandLineCase{
+            "PreviewIdZero", {"-preview", "0"}, std::nullopt, 2, "'0' is not a window id"},
+        CommandLineCase{
+            "BadXScreenSaverWindow", {"-root"}, "garbage", 2, "XSCREENSAVER_WINDOW 'garbage'"},
         // A window id that names no window: the display is there, the window is not.
-        CommandLineCase{"NoSuchWindow", {"-window-id", "0x7ffffff"}, std::nullopt, 1,
-                        "does not exist"}),
+        CommandLineCase{
+            "NoSuchWindow", {"-window-id", "0x7ffffff"}, std::nullopt, 1, "does not exist"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(OrbeliaProgram, HelpListsTheOptionsAndEndsWithZero) {
