@@ -210,8 +210,9 @@ class X11Os final : public OsServices {
   MutexResult createMutex(const std::string& name) override {
     FileDescriptor socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
     if (socket.get() < 0) return {nullptr, static_cast<std::uint32_t>(errno)};
-    // Per user, as a Windows mutex lives in the user's session.
-    const std::string abstractName = name + ":" + std::to_string(::getuid());
+    // Per user and X display, as a Windows mutex lives in one user's session on one desk.
+    const std::string abstractName =
+        name + ":" + std::to_string(::getuid()) + "@" + DisplayString(session_.display());
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
     const std::size_t length = std::min(abstractName.size(), sizeof address.sun_path - 1);

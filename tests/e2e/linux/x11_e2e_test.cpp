@@ -273,6 +273,18 @@ TEST_F(OrbeliaProgram, FullScreenSaverCoversTheScreenHidesThePointerAndEndsWhenI
   EXPECT_EQ(values.at(form::ShowHudValueName()).type, platform::ValueType::dword);
 }
 
+TEST_F(OrbeliaProgram, AKilledSaverFreesItsNameForTheNext) {
+  auto first = start({"-fullscreen"});
+  ASSERT_NE(waitForTopLevel(*first), 0u);
+  first->signal(SIGKILL);
+  EXPECT_EQ(first->waitForExit(kEndSeconds), std::nullopt);
+  EXPECT_TRUE(first->exitedBySignal());
+  auto next = start({"-fullscreen"});
+  EXPECT_NE(waitForTopLevel(*next), 0u) << "the name stayed taken after its holder died";
+  next->signal(SIGTERM);
+  EXPECT_EQ(next->waitForExit(kEndSeconds), 0);
+}
+
 struct EmbedCase {
   const char* name;
   std::vector<std::string> (*arguments)(Window host);
