@@ -334,6 +334,7 @@ TEST_P(EmbeddedWindow, FillsTheHostFollowsItsSizeAndEndsWhenItGoes) {
   display_.destroyWindow(host);
   EXPECT_EQ(program->waitForExit(kEndSeconds), 0) << "the program outlived its window";
   EXPECT_FALSE(readFile(settingsPath())) << "an embedded run wrote the settings";
+  EXPECT_EQ(program->standardError(), "") << "losing its window is no error";
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, EmbeddedWindow, ::testing::ValuesIn(kEmbedCases),
@@ -374,6 +375,7 @@ TEST_F(OrbeliaProgram, PreviewEmbedsInTheHostWindowAndEndsWhenItGoes) {
   EXPECT_TRUE(waitForSky(child));
   display_.destroyWindow(host);
   EXPECT_EQ(program->waitForExit(kEndSeconds), 0) << "the preview outlived its host";
+  EXPECT_EQ(program->standardError(), "") << "losing its host is no error";
 }
 
 struct CommandLineCase {
