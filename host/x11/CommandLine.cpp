@@ -132,6 +132,7 @@ std::string usageText() {
     text += name + row.help + "\n";
   }
   text +=
+      "Each option may also be written with a single hyphen, as XScreenSaver does.\n"
       "\nIn a window: digits choose a body, space a random one, + and - change the speed of\n"
       "time, any other key ends. Settings: $XDG_CONFIG_HOME/orbelia/settings.ini.\n";
   return text;
