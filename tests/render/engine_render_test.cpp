@@ -118,6 +118,56 @@ TEST_F(RenderTest, SkyIsBlackAtThePolesAndDarkBlueAtTheHorizon) {
   }
 }
 
+TEST_F(RenderTest, StarsAndFiguresSitOnTheSkyWhereverTheEyeIs) {
+  auto& dome = scene.root().createChild<SkyDome>("sky");
+  dome.setDirection({0, 1, 0});
+  dome.setUp({0, 0, -1});
+  dome.addStar({0, 0, 0.0f, 0x00fff0e8u});    // RA 0: world +X; colour (232, 240, 255)
+  dome.addStar({10, 0, 8.0f, 0x00606666u});   // 10 degrees towards world -Z, faint
+  auto& figures = dome.createChild<Lines>("figures");
+  figures.setDirection({1, 0, 0});
+  figures.setUp({0, 0, 1});
+  figures.setScale({100000, 100000, 100000});
+  figures.setLineWidth(1);
+  figures.setAntiAliased(true);
+  figures.setSplineMode(LineSplineMode::lsmSegments);
+  // From declination 5 to 15 at RA 0: (cos δ sin α, sin δ, cos δ cos α).
+  for (const double dec : {5.0, 15.0}) {
+    figures.addNode({0, float(std::sin(degToRad(dec))), float(std::cos(degToRad(dec)))});
+  }
+
+  look({0, 0, 0}, {1, 0, 0});
+  render("at-origin");
+  const std::vector<std::uint8_t> first = target.pixels();
+  EXPECT_TRUE(near(centre(), {232, 240, 255}, 12)) << "magnitude 0 star at the centre";
+  int brightWidth = 0;
+  for (int x = kWidthPx / 2 - 6; x <= kWidthPx / 2 + 6; ++x) brightWidth += at(x, kHeightPx / 2)[2] > 60;
+  EXPECT_GE(brightWidth, 3) << "about 4.5 pixels wide";
+  EXPECT_LE(brightWidth, 6);
+  // Ten degrees to the left: tan 10° / tan(half field) of the half width.
+  const double tanHalf = 25.4 * kWidthPx / (4 * 96 * 50.0);
+  const int faintX = int(std::lround(kWidthPx / 2.0 - std::tan(degToRad(10)) / tanHalf * kWidthPx / 2));
+  int faintLit = 0, faintMax = 0;
+  for (int x = faintX - 3; x <= faintX + 3; ++x) {
+    for (int y = kHeightPx / 2 - 3; y <= kHeightPx / 2 + 3; ++y) {
+      faintLit += at(x, y)[0] > 10;
+      faintMax = std::max(faintMax, int(at(x, y)[0]));
+    }
+  }
+  EXPECT_GE(faintLit, 1) << "the faint star is drawn";
+  EXPECT_LE(faintLit, 6) << "as a 1.5-pixel point";
+  EXPECT_LE(faintMax, 102) << "no brighter than its colour";
+  const double tanHalfV = 25.4 * kHeightPx / (4 * 96 * 50.0);
+  const int lineY = int(std::lround(kHeightPx / 2.0 - std::tan(degToRad(10)) / tanHalfV * kHeightPx / 2));
+  int lineMax = 0;
+  for (int x = kWidthPx / 2 - 2; x <= kWidthPx / 2 + 2; ++x) lineMax = std::max(lineMax, int(at(x, lineY)[1]));
+  EXPECT_GT(lineMax, 60) << "the figure runs up from the star";
+
+  look({5000, -300, 12}, {5001, -300, 12});
+  render("far-away");
+  EXPECT_TRUE(first == target.pixels()) << "moving the eye leaves sky, stars and figures in place";
+}
+
 TEST_F(RenderTest, DecalSphereShowsItsMapAtFullBrightnessOnEverySide) {
   // Quadrants: top-left red, top-right green, bottom-left blue, bottom-right yellow.
   auto map = solidImage(64, 32, [](int x, int y) -> Rgba {
