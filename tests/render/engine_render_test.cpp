@@ -383,6 +383,30 @@ TEST_F(RenderTest, LensFlareShowsWithItsLightInViewAndFadesWhenItLeaves) {
   EXPECT_EQ(flare.currentSize(), 0);
 }
 
+TEST_F(RenderTest, SphereGeometryIsRebuiltWhenItsSettingsChange) {
+  auto& ball = scene.root().createChild<Sphere>("ball");
+  ball.material().front.emission = {1, 1, 1, 1};
+  ball.setRadius(0.5f);
+  look({0, 0, 6}, {0, 0, 0});
+  const int insideLargerOnly = columnFor(0.8, 6);
+  render("small");
+  EXPECT_TRUE(near(at(insideLargerOnly, kHeightPx / 2), {0, 0, 0}, 0));
+  ball.setRadius(1);
+  render("large");
+  EXPECT_TRUE(near(at(insideLargerOnly, kHeightPx / 2), {255, 255, 255}, 2));
+}
+
+TEST_F(RenderTest, FrameRateCountsFramesSinceTheLastReset) {
+  viewer.resetFrameRateCounter(100.0);
+  for (int i = 0; i < 3; ++i) viewer.render(kWidthPx, kHeightPx);
+  EXPECT_DOUBLE_EQ(viewer.measuredFrameRate(100.5), 6.0);
+  viewer.resetFrameRateCounter(101.0);
+  EXPECT_DOUBLE_EQ(viewer.measuredFrameRate(101.0), 0.0) << "no time elapsed, no rate";
+  viewer.render(kWidthPx, kHeightPx);
+  EXPECT_DOUBLE_EQ(viewer.measuredFrameRate(101.25), 4.0);
+  EXPECT_EQ(viewer.framesRendered(), 4u);
+}
+
 TEST_F(RenderTest, LensFlareBehindTheCameraDrawsNothing) {
   auto& light = scene.root().createChild<LightSource>("light");
   auto& flare = light.createChild<LensFlare>("flare");
