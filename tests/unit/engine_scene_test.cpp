@@ -124,6 +124,17 @@ TEST(LensFlareFade, GrowsAndShrinksAtTenTimesSizePerSecond) {
   EXPECT_FLOAT_EQ(flare.currentSize(), 50) << "a static flare is always full size";
 }
 
+TEST(LensFlareFade, AHiddenFlareFadesOutEvenWhileItsPointIsInView) {
+  SceneObject light;
+  LensFlare& flare = light.createChild<LensFlare>("flare");
+  flare.setInView(true);
+  flare.progress(0.1);
+  ASSERT_FLOAT_EQ(flare.currentSize(), 50);
+  light.setVisible(false);
+  flare.progress(0.05);
+  EXPECT_FLOAT_EQ(flare.currentSize(), 25);
+}
+
 TEST(StarPointSize, FromMagnitude) {
   struct Case {
     float magnitude, sizePx;
