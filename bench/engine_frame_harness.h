@@ -17,6 +17,9 @@ struct FrameTiming {
   double meanMs = 0;        // over the frames after the first
   double medianMs = 0;
   double worstMs = 0;
+  // Processor time of the whole process (all rendering threads) per frame after the first:
+  // steadier than wall time on a shared machine.
+  double meanCpuMs = 0;
 };
 
 // Renders frames + 1 frames of widthPx × heightPx (the target's size) into target, which must
@@ -25,7 +28,7 @@ struct FrameTiming {
 FrameTiming measureFrames(OsMesaTarget& target, Scene& scene, Camera& camera, int frames,
                           const std::function<void(int)>& beforeFrame = {});
 
-// One line: "<label>: first frame X ms, then mean Y ms (median Z, worst W) over N frames".
+// One line: "<label>: first frame X ms, then mean Y ms (median Z, worst W, CPU C) over N frames".
 void printFrameTiming(const char* label, const FrameTiming& timing);
 
 }  // namespace orbelia::engine::bench
