@@ -100,7 +100,8 @@ int main() {
   }
   {
     auto view = makeView();
-    addPlanet(view->scene.root(), "sun", 10.9f, noiseImage(512, 256, false, 1), TextureMode::tmDecal);
+    addPlanet(view->scene.root(), "sun", 10.9f, noiseImage(512, 256, false, 1),
+              TextureMode::tmDecal);
     view->camera->setPosition({0, 20, 200});
     auto timing = bench::measureFrames(target, view->scene, *view->camera, kFrames, [&](int) {
       view->scene.progress(1.0 / 60);  // the flare grows to full size

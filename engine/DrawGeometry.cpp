@@ -146,7 +146,9 @@ void buildStars(const SkyDome& dome) {
 void drawSphere(const Sphere& sphere, RenderPass& pass) {
   applyMaterial(sphere.effectiveMaterial(), pass);
   loadModelView(sphere, pass);
-  geometryList(sphere.renderCache(), sphere.geometryRevision(), [&] { buildSphere(sphere); }).call();
+  geometryList(sphere.renderCache(), sphere.geometryRevision(), [&] {
+    buildSphere(sphere);
+  }).call();
 }
 
 void drawDisk(const Disk& disk, RenderPass& pass) {

@@ -62,8 +62,8 @@ class RenderTest : public ::testing::Test {
     viewer.render(kWidthPx, kHeightPx);
     target.finish();
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    const std::string path = std::string(ORBELIA_RENDER_ARTEFACTS) + "/" + info->name() + "-" +
-                             label + ".ppm";
+    const std::string path =
+        std::string(ORBELIA_RENDER_ARTEFACTS) + "/" + info->name() + "-" + label + ".ppm";
     if (target.writePpm(path)) std::printf("render artefact: %s\n", path.c_str());
   }
 
@@ -104,7 +104,7 @@ TEST_F(RenderTest, SkyIsBlackAtThePolesAndDarkBlueAtTheHorizon) {
     int expectedBlue, tolerance;
   };
   const Case cases[] = {
-      {"horizon", 0.0, 128, 4},   {"7.5-up", 7.5, 99, 8},   {"45-up", 45, 42, 8},
+      {"horizon", 0.0, 128, 4},   {"7.5-up", 7.5, 99, 8},      {"45-up", 45, 42, 8},
       {"north-pole", 89.5, 0, 4}, {"south-pole", -89.5, 0, 4}, {"7.5-down", -7.5, 99, 8},
   };
   for (const Case& c : cases) {
@@ -122,8 +122,8 @@ TEST_F(RenderTest, StarsAndFiguresSitOnTheSkyWhereverTheEyeIs) {
   auto& dome = scene.root().createChild<SkyDome>("sky");
   dome.setDirection({0, 1, 0});
   dome.setUp({0, 0, -1});
-  dome.addStar({0, 0, 0.0f, 0x00fff0e8u});    // RA 0: world +X; colour (232, 240, 255)
-  dome.addStar({10, 0, 8.0f, 0x00606666u});   // 10 degrees towards world -Z, faint
+  dome.addStar({0, 0, 0.0f, 0x00fff0e8u});   // RA 0: world +X; colour (232, 240, 255)
+  dome.addStar({10, 0, 8.0f, 0x00606666u});  // 10 degrees towards world -Z, faint
   auto& figures = dome.createChild<Lines>("figures");
   figures.setDirection({1, 0, 0});
   figures.setUp({0, 0, 1});
@@ -141,12 +141,14 @@ TEST_F(RenderTest, StarsAndFiguresSitOnTheSkyWhereverTheEyeIs) {
   const std::vector<std::uint8_t> first = target.pixels();
   EXPECT_TRUE(near(centre(), {232, 240, 255}, 12)) << "magnitude 0 star at the centre";
   int brightWidth = 0;
-  for (int x = kWidthPx / 2 - 6; x <= kWidthPx / 2 + 6; ++x) brightWidth += at(x, kHeightPx / 2)[2] > 60;
+  for (int x = kWidthPx / 2 - 6; x <= kWidthPx / 2 + 6; ++x)
+    brightWidth += at(x, kHeightPx / 2)[2] > 60;
   EXPECT_GE(brightWidth, 3) << "about 4.5 pixels wide";
   EXPECT_LE(brightWidth, 6);
   // Ten degrees to the left: tan 10° / tan(half field) of the half width.
   const double tanHalf = 25.4 * kWidthPx / (4 * 96 * 50.0);
-  const int faintX = int(std::lround(kWidthPx / 2.0 - std::tan(degToRad(10)) / tanHalf * kWidthPx / 2));
+  const int faintX =
+      int(std::lround(kWidthPx / 2.0 - std::tan(degToRad(10)) / tanHalf * kWidthPx / 2));
   int faintLit = 0, faintMax = 0;
   for (int x = faintX - 3; x <= faintX + 3; ++x) {
     for (int y = kHeightPx / 2 - 3; y <= kHeightPx / 2 + 3; ++y) {
@@ -158,9 +160,11 @@ TEST_F(RenderTest, StarsAndFiguresSitOnTheSkyWhereverTheEyeIs) {
   EXPECT_LE(faintLit, 6) << "as a 1.5-pixel point";
   EXPECT_LE(faintMax, 102) << "no brighter than its colour";
   const double tanHalfV = 25.4 * kHeightPx / (4 * 96 * 50.0);
-  const int lineY = int(std::lround(kHeightPx / 2.0 - std::tan(degToRad(10)) / tanHalfV * kHeightPx / 2));
+  const int lineY =
+      int(std::lround(kHeightPx / 2.0 - std::tan(degToRad(10)) / tanHalfV * kHeightPx / 2));
   int lineMax = 0;
-  for (int x = kWidthPx / 2 - 2; x <= kWidthPx / 2 + 2; ++x) lineMax = std::max(lineMax, int(at(x, lineY)[1]));
+  for (int x = kWidthPx / 2 - 2; x <= kWidthPx / 2 + 2; ++x)
+    lineMax = std::max(lineMax, int(at(x, lineY)[1]));
   EXPECT_GT(lineMax, 60) << "the figure runs up from the star";
 
   look({5000, -300, 12}, {5001, -300, 12});
@@ -207,7 +211,9 @@ TEST_F(RenderTest, ModulatedSphereHasALitDaySideAndADimNightSide) {
   planet.setRadius(1);
   planet.setSlices(32);
   planet.setStacks(32);
-  planet.material().texture.image = solidImage(8, 4, [](int, int) { return Rgba{255, 255, 255, 255}; });
+  planet.material().texture.image = solidImage(8, 4, [](int, int) {
+    return Rgba{255, 255, 255, 255};
+  });
   planet.material().texture.mode = TextureMode::tmModulate;
   look({0, 0, 4}, {0, 0, 0});
   render("front");
@@ -416,7 +422,8 @@ TEST_F(RenderTest, LensFlareBehindTheCameraDrawsNothing) {
   render("behind");
   EXPECT_FALSE(flare.inView());
   for (int x = 0; x < kWidthPx; x += 8) {
-    for (int y = 0; y < kHeightPx; y += 8) ASSERT_TRUE(near(at(x, y), {0, 0, 0}, 0)) << x << "," << y;
+    for (int y = 0; y < kHeightPx; y += 8)
+      ASSERT_TRUE(near(at(x, y), {0, 0, 0}, 0)) << x << "," << y;
   }
 }
 

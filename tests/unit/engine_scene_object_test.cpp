@@ -117,8 +117,8 @@ TEST_F(RevolveAroundTest, PitchDeltaIsClampedNearTheDownPole) {
 TEST_F(RevolveAroundTest, SmallPitchMovesAwayFromUp) {
   planet.setPosition({10, 0, 0});
   planet.revolveAround(&sun, 30, 0);
-  expectNear(planet.position(), {10 * std::cos(0.5235988f), -10 * std::sin(0.5235988f), 0},
-             1e-5f, "thirty degrees below the equator");
+  expectNear(planet.position(), {10 * std::cos(0.5235988f), -10 * std::sin(0.5235988f), 0}, 1e-5f,
+             "thirty degrees below the equator");
 }
 
 TEST_F(RevolveAroundTest, MoonOfTiltedPlanetRevolvesInThePlanetsFrame) {
@@ -131,8 +131,8 @@ TEST_F(RevolveAroundTest, MoonOfTiltedPlanetRevolvesInThePlanetsFrame) {
   // The moon's up is the planet's, so a quarter turn takes local +Z to local +X.
   expectNear(moon.position(), {3, 0, 0}, 1e-5f, "position stored in the planet's frame");
   const Vec3f left = planet.left();
-  expectNear(moon.absolutePosition(),
-             {left.x * 3, left.y * 3, 100 + left.z * 3}, 1e-4f, "absolute");
+  expectNear(moon.absolutePosition(), {left.x * 3, left.y * 3, 100 + left.z * 3}, 1e-4f,
+             "absolute");
 }
 
 TEST_F(RevolveAroundTest, PositionIsConvertedThroughAScaledTurnedParent) {

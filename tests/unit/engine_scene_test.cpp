@@ -74,11 +74,10 @@ TEST_F(CadencerTest, StepLengthIsCappedAtMaxDeltaTime) {
     double nowS, expectedDeltaS;
   };
   const Reading readings[] = {
-      {100.0, 0.0},    // first reading: nothing elapsed yet
-      {100.016, 0.016},
-      {100.066, 0.05},  // exactly the cap
-      {103.0, 0.05},    // a stall of seconds advances by the cap only
-      {102.0, 0.0},     // a clock going backwards gives no negative step
+      {100.0, 0.0},                       // first reading: nothing elapsed yet
+      {100.016, 0.016}, {100.066, 0.05},  // exactly the cap
+      {103.0, 0.05},                      // a stall of seconds advances by the cap only
+      {102.0, 0.0},                       // a clock going backwards gives no negative step
   };
   for (const Reading& r : readings) {
     const auto delta = cadencer.step(r.nowS);
@@ -139,9 +138,10 @@ TEST(StarPointSize, FromMagnitude) {
   struct Case {
     float magnitude, sizePx;
   };
-  const Case cases[] = {{0.0f, 4.5f}, {2.0f, 2.5f}, {2.9f, 1.6f}, {3.0f, 1.5f}, {8.0f, 1.5f},
-                        {-1.5f, 6.0f}};
-  for (const Case& c : cases) EXPECT_FLOAT_EQ(starPointSizePx(c.magnitude), c.sizePx) << c.magnitude;
+  const Case cases[] = {{0.0f, 4.5f}, {2.0f, 2.5f}, {2.9f, 1.6f},
+                        {3.0f, 1.5f}, {8.0f, 1.5f}, {-1.5f, 6.0f}};
+  for (const Case& c : cases)
+    EXPECT_FLOAT_EQ(starPointSizePx(c.magnitude), c.sizePx) << c.magnitude;
 }
 
 }  // namespace
