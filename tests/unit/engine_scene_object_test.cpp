@@ -257,3 +257,19 @@ TEST(DeclarationOrder, ChildrenKeepTheOrderTheyWereCreatedIn) {
 
 }  // namespace
 }  // namespace orbelia::engine
+
+namespace orbelia::engine {
+namespace {
+
+TEST(ReparentTo, UnderTheSameParentMovesToTheEndAndARootStays) {
+  SceneObject root;
+  SceneObject& a = root.createChild<SceneObject>("a");
+  root.createChild<SceneObject>("b");
+  ASSERT_TRUE(a.reparentTo(root));
+  EXPECT_EQ(root.children().back().get(), &a);
+  SceneObject other;
+  EXPECT_FALSE(root.reparentTo(other)) << "a root has no owner to leave";
+}
+
+}  // namespace
+}  // namespace orbelia::engine
