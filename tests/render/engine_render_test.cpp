@@ -413,6 +413,33 @@ TEST_F(RenderTest, FrameRateCountsFramesSinceTheLastReset) {
   EXPECT_EQ(viewer.framesRendered(), 4u);
 }
 
+TEST_F(RenderTest, BodiesAreDrawnOverTheLensFlare) {
+  auto& light = scene.root().createChild<LightSource>("light");
+  light.createChild<LensFlare>("flare").dynamic = false;
+  auto& bodies = scene.root().createChild<DummyCube>("bodies");
+  auto& sun = bodies.createChild<Sphere>("sun");
+  sun.setRadius(0.5f);
+  sun.material().texture.image = solidImage(8, 4, [](int, int) { return Rgba{200, 90, 20, 255}; });
+  look({0, 0, 10}, {0, 0, 0});
+  render("sun-over-flare");
+  EXPECT_TRUE(near(centre(), {200, 90, 20}, 3)) << "the sphere covers the flare's centre";
+  const int besideSun = columnFor(1.0, 10);
+  EXPECT_GT(at(besideSun, kHeightPx / 2)[0], 20) << "the glow shows around it";
+}
+
+TEST_F(RenderTest, BackFacesOfSpheresAreNeverDrawn) {
+  auto& shell = scene.root().createChild<Sphere>("shell");
+  shell.setRadius(5);
+  shell.material().front.emission = {1, 1, 1, 1};
+  shell.material().back.emission = {1, 1, 1, 1};
+  look({0, 0, 1}, {0, 0, 0});  // inside: only back faces face the eye
+  render("inside");
+  EXPECT_TRUE(near(centre(), {0, 0, 0}, 0));
+  look({0, 0, 20}, {0, 0, 0});
+  render("outside");
+  EXPECT_TRUE(near(centre(), {255, 255, 255}, 0));
+}
+
 TEST_F(RenderTest, LensFlareBehindTheCameraDrawsNothing) {
   auto& light = scene.root().createChild<LightSource>("light");
   auto& flare = light.createChild<LensFlare>("flare");
