@@ -119,8 +119,10 @@ void TForm1::ScreenSaver1CloseQuery(bool& canClose) {
 }
 
 void TForm1::FormCreate() {
-  random_.Seed(static_cast<std::uint32_t>(platform_.os.highResSeconds() * 1000.0) ^
-               platform_.os.tickCountMs());
+  // Two readings of the clock, mixed so that they cannot cancel where both count from boot.
+  const auto microseconds = static_cast<std::uint64_t>(platform_.os.highResSeconds() * 1.0e6);
+  random_.Seed(static_cast<std::uint32_t>(platform_.os.tickCountMs() * 2654435761u +
+                                          microseconds + (microseconds >> 32)));
   FPreviewMode = false;
   FSaverRunning = false;
   if (FHookKeyboard) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <set>
 
 #include "form/SScene.h"
 #include "form/Settings.h"
@@ -190,6 +191,26 @@ TEST_F(FormFixture, StoredHookFlagDecidesTheKeyboardOptionAfterCreation) {
   hooked.os.arguments = {"/s"};
   TForm1 other(hooked.platform);
   EXPECT_TRUE(other.ScreenSaver1().Options.contains(host::ssoAutoHookKeyboardEvents));
+}
+
+}  // namespace
+}  // namespace orbelia::form
+
+namespace orbelia::form {
+namespace {
+
+TEST(FormCreate, SeedsTheTourFromTheClockEvenWhereBothReadingsShareAnOrigin) {
+  std::set<std::pair<float, float>> starts;
+  for (std::uint32_t second = 1; second <= 20; ++second) {
+    FakePlatform fake;
+    fake.os.arguments = {"/s"};
+    fake.os.tickMs = second * 1000;
+    fake.os.seconds = second;
+    TForm1 form(fake.platform);
+    const engine::Vec3f start = form.Objects().GLCamera1->position();
+    starts.insert({start.x, start.z});
+  }
+  EXPECT_GT(starts.size(), 15u) << "each start of the saver begins a different tour";
 }
 
 }  // namespace
