@@ -176,8 +176,7 @@ void Win32Form::swapBuffers() {
 
 // --- messages ----------------------------------------------------------------------
 
-LRESULT CALLBACK Win32Form::windowProc(HWND window, UINT message, WPARAM wParam,
-                                       LPARAM lParam) {
+LRESULT CALLBACK Win32Form::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_NCCREATE) {
     auto* create = reinterpret_cast<CREATESTRUCTA*>(lParam);
     auto* form = static_cast<Win32Form*>(create->lpCreateParams);

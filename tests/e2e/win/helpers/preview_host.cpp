@@ -70,8 +70,8 @@ int main(int argc, char** argv) {
   HWND area = nullptr;
   HWND host = createHost(width, height, &area);
 
-  std::string commandLine = std::string("\"") + argv[1] + "\" /p " +
-                            std::to_string(reinterpret_cast<UINT_PTR>(area));
+  std::string commandLine =
+      std::string("\"") + argv[1] + "\" /p " + std::to_string(reinterpret_cast<UINT_PTR>(area));
   STARTUPINFOA startup{};
   startup.cb = sizeof(startup);
   PROCESS_INFORMATION process{};
