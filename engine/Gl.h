@@ -1,4 +1,4 @@
-// The one place the engine includes the system's OpenGL 1.1 and GLU headers.
+// The one place the engine includes the system's OpenGL 1.1 header.
 #pragma once
 
 #ifdef _WIN32
@@ -11,4 +11,3 @@
 #include <windows.h>
 #endif
 #include <GL/gl.h>
-#include <GL/glu.h>

@@ -74,6 +74,14 @@ float starPointSizePx(float magnitude) {
   return k > 15 ? float(k / 10.0) : 1.5f;
 }
 
+void SkyDome::clearStars() {
+  stars_.clear();
+  ++starsRevision_;
+}
+void SkyDome::addStar(const SkyDomeStar& star) {
+  stars_.push_back(star);
+  ++starsRevision_;
+}
 void SkyDome::accept(ObjectVisitor& visitor) { visitor.visit(*this); }
 
 void Lines::clearNodes() {

@@ -130,13 +130,19 @@ class SkyDome : public SceneObject {
   using SceneObject::SceneObject;
   std::vector<SkyDomeBand>& bands() { return bands_; }
   const std::vector<SkyDomeBand>& bands() const { return bands_; }
-  std::vector<SkyDomeStar>& stars() { return stars_; }
   const std::vector<SkyDomeStar>& stars() const { return stars_; }
+  void clearStars();
+  void addStar(const SkyDomeStar& star);
+  // Changes whenever the star list does, so drawn geometry can be rebuilt.
+  std::uint32_t starsRevision() const { return starsRevision_; }
+  RenderCacheSlot& renderCache() const { return renderCache_; }
   void accept(ObjectVisitor& visitor) override;
 
  private:
   std::vector<SkyDomeBand> bands_;
   std::vector<SkyDomeStar> stars_;
+  std::uint32_t starsRevision_ = 0;
+  mutable RenderCacheSlot renderCache_;
 };
 
 enum class LineSplineMode { lsmLines, lsmSegments };

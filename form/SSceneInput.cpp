@@ -16,7 +16,7 @@ void TForm1::Timer1Timer() {
   const float d = objects_.GLCamera1->targetDistance();
   const float km = SurfaceDistanceKm(d, FTargetBody->radius(), FTargetBody == objects_.GLPluton);
   const double now = platform_.os.highResSeconds();
-  const std::string fpsText = FormatFrameRate(GLSceneViewer1_->measuredFrameRate(now));
+  const std::string fpsText = FormatFrameRate(static_cast<float>(GLSceneViewer1_->measuredFrameRate(now)));
   const std::string timeText = FormatSimDate(FSimTime);
   const std::string kmText = FormatDistance(km);
   window_->setCaption(fpsText + kTimeLabel + timeText + " Target: " + FTargetName +

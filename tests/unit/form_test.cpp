@@ -91,7 +91,7 @@ TEST_F(FormFixture, FirstRunShowsTheHudAndWritesTheDefaultsBack) {
   EXPECT_EQ(StoredDword(fake, ShowHudValueName()), 1u);
   EXPECT_EQ(StoredDword(fake, SpareFlagValueName()), 1u);
   EXPECT_FALSE(form->Timer1().enabled());
-  EXPECT_FALSE(form->CadencerEnabled());
+  EXPECT_FALSE(form->GLCadencer1().enabled);
 }
 
 TEST_F(FormFixture, ARunWritesBackTheFlagsItLoaded) {
@@ -139,7 +139,7 @@ TEST_F(FormFixture, PreviewHidesTheHudNeverStartsTheTimerAndWritesNothing) {
   EXPECT_FALSE(form->Timer1().enabled());
   EXPECT_TRUE(form->ScreenSaver1().InPreview());
   EXPECT_FALSE(form->PreviewMode()) << "FormCreate clears it; InPreview is the reliable test";
-  EXPECT_TRUE(form->CadencerEnabled()) << "the animation runs inside the preview";
+  EXPECT_TRUE(form->GLCadencer1().enabled) << "the animation runs inside the preview";
   fake.lastForm->onDestroyedByParent();
   EXPECT_TRUE(fake.application.terminated_);
   EXPECT_FALSE(fake.log.contains("settings created: " + SettingsKeyPath()));
@@ -161,7 +161,7 @@ TEST_F(FormFixture, RefusedPasswordWritesTheSettingsAndLeavesTheSceneStill) {
   movePointerAndTick();
   EXPECT_FALSE(fake.lastForm->closed_);
   EXPECT_TRUE(fake.settings.keys.count(SettingsKeyPath()));
-  EXPECT_FALSE(form->CadencerEnabled());
+  EXPECT_FALSE(form->GLCadencer1().enabled);
   EXPECT_TRUE(pollTimer().enabled());
 }
 

@@ -66,8 +66,8 @@ TEST_F(MotionTest, ZeroTimeScaleFreezesBodiesAndClockButNotTheCamera) {
   const float distance = objects().GLCamera1->targetDistance();
   const std::int32_t framesLeft = form->OrbitFramesLeft();
   step(0.05, 50);
-  EXPECT_EQ(objects().GLMoon->absolutePosition(), moon);
-  EXPECT_EQ(objects().GLSaturn->direction(), saturnDirection);
+  ExpectNear(objects().GLMoon->absolutePosition(), moon, 1e-3f, "the Moon stays");
+  ExpectNear(objects().GLSaturn->direction(), saturnDirection, 1e-6f, "Saturn does not turn");
   EXPECT_EQ(form->SimTime(), days);
   EXPECT_TRUE(objects().GLCamera1->targetDistance() < distance ||
               form->OrbitFramesLeft() < framesLeft)

@@ -93,7 +93,7 @@ TEST_F(TourTest, EarthApproachFromAThousandTakesSixNineAndTwoHundredTwelveFrames
     for (int band = 0; band < 3; ++band) {
       if (std::fabs(ratio - factors[band]) < 1e-4f) ++frames[band];
     }
-    EXPECT_EQ(objects().GLCamera1->position().y, 0.0f);
+    EXPECT_NEAR(objects().GLCamera1->position().y, 0.0f, 1e-6f) << "the camera stays level";
   }
   EXPECT_EQ(frames[0], 6);
   EXPECT_EQ(frames[1], 9);

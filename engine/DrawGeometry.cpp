@@ -1,0 +1,209 @@
+// Geometry of spheres, disks and lines (display lists built once, rebuilt on change) and
+// the eye-centred sky dome with its stars.
+#include <cmath>
+
+#include "engine/GlResources.h"
+#include "engine/RenderPass.h"
+
+namespace orbelia::engine {
+namespace {
+
+// Returns the object's display list, compiling it with build() when missing or stale.
+template <typename Build>
+const GlDisplayList& geometryList(RenderCacheSlot& slot, std::uint32_t revision, Build&& build) {
+  auto* cache = dynamic_cast<GeometryCache*>(slot.get());
+  if (cache == nullptr || cache->revision != revision) {
+    auto fresh = std::make_unique<GeometryCache>();
+    fresh->list = GlDisplayList::create();
+    fresh->revision = revision;
+    glNewList(fresh->list.name(), GL_COMPILE);
+    build();
+    glEndList();
+    cache = fresh.get();
+    slot.reset(std::move(fresh));
+  }
+  return cache->list;
+}
+
+void loadModelView(const SceneObject& object, const RenderPass& pass) {
+  glMatrixMode(GL_MODELVIEW);
+  const Matrix4d modelView = pass.modelView(object);
+  glLoadMatrixd(&modelView.m[0][0]);
+}
+
+// Latitude φ and longitude λ in degrees: the unit vector (cos φ sin λ, sin φ, cos φ cos λ).
+void sphereVertex(double radius, double latDeg, double lonDeg) {
+  const double phi = degToRad(latDeg), lambda = degToRad(lonDeg);
+  const double nx = std::cos(phi) * std::sin(lambda), ny = std::sin(phi),
+               nz = std::cos(phi) * std::cos(lambda);
+  glNormal3d(nx, ny, nz);
+  glTexCoord2d(lonDeg / 360.0, (latDeg + 90.0) / 180.0);
+  glVertex3d(radius * nx, radius * ny, radius * nz);
+}
+
+void buildSphere(const Sphere& s) {
+  const int stacks = s.stacks(), slices = s.slices();
+  for (int i = 0; i < stacks; ++i) {
+    const double lat0 = 90.0 - 180.0 * i / stacks;
+    const double lat1 = 90.0 - 180.0 * (i + 1) / stacks;
+    // Upper then lower vertex with longitude growing: counter-clockwise seen from outside.
+    glBegin(GL_QUAD_STRIP);
+    for (int j = 0; j <= slices; ++j) {
+      const double lon = 360.0 * j / slices;
+      sphereVertex(s.radius(), lat0, lon);
+      sphereVertex(s.radius(), lat1, lon);
+    }
+    glEnd();
+  }
+}
+
+void buildDisk(const Disk& d) {
+  const double outer = d.outerRadius();
+  const double texScale = outer != 0 ? 1.0 / (2.0 * outer) : 0.0;
+  glNormal3d(0, 0, 1);
+  for (int k = 0; k < d.loops(); ++k) {
+    const double r0 = d.innerRadius() + (outer - d.innerRadius()) * k / d.loops();
+    const double r1 = d.innerRadius() + (outer - d.innerRadius()) * (k + 1) / d.loops();
+    // Angles run clockwise from +Y seen from +Z; outer before inner keeps +Z the front face.
+    glBegin(GL_QUAD_STRIP);
+    for (int j = 0; j <= d.slices(); ++j) {
+      const double a = degToRad(d.startAngle() + double(d.sweepAngle()) * j / d.slices());
+      for (const double r : {r1, r0}) {
+        const double x = r * std::sin(a), y = r * std::cos(a);
+        glTexCoord2d(0.5 + x * texScale, 0.5 + y * texScale);
+        glVertex3d(x, y, 0);
+      }
+    }
+    glEnd();
+  }
+}
+
+void buildLines(const Lines& lines) {
+  const auto& nodes = lines.nodes();
+  glBegin(lines.splineMode() == LineSplineMode::lsmSegments ? GL_LINES : GL_LINE_STRIP);
+  const size_t count =
+      lines.splineMode() == LineSplineMode::lsmSegments ? nodes.size() & ~size_t(1) : nodes.size();
+  for (size_t i = 0; i < count; ++i) glVertex3f(nodes[i].x, nodes[i].y, nodes[i].z);
+  glEnd();
+}
+
+// Elevation from the dome's XY plane, azimuth about its +Z pole, on the unit sphere.
+void domeVertex(double elevationDeg, double azimuthDeg) {
+  const double e = degToRad(elevationDeg), a = degToRad(azimuthDeg);
+  glVertex3d(std::cos(e) * std::cos(a), std::cos(e) * std::sin(a), std::sin(e));
+}
+
+void drawBands(const SkyDome& dome) {
+  for (const SkyDomeBand& band : dome.bands()) {
+    if (band.startAngle == band.stopAngle || band.stacks < 1 || band.slices < 1) continue;
+    for (int k = 0; k < band.stacks; ++k) {
+      const float t0 = float(k) / band.stacks, t1 = float(k + 1) / band.stacks;
+      const double e0 = band.startAngle + (band.stopAngle - band.startAngle) * double(t0);
+      const double e1 = band.startAngle + (band.stopAngle - band.startAngle) * double(t1);
+      const Color c0 = lerp(band.startColor, band.stopColor, t0);
+      const Color c1 = lerp(band.startColor, band.stopColor, t1);
+      // A strip reaching ±90 degrees closes at the pole, where its upper ring is one point.
+      glBegin(GL_QUAD_STRIP);
+      for (int j = 0; j <= band.slices; ++j) {
+        const double az = 360.0 * j / band.slices;
+        glColor4f(c1.r, c1.g, c1.b, c1.a);
+        domeVertex(e1, az);
+        glColor4f(c0.r, c0.g, c0.b, c0.a);
+        domeVertex(e0, az);
+      }
+      glEnd();
+    }
+  }
+}
+
+// Points in table order; size and colour set only where they change.
+void buildStars(const SkyDome& dome) {
+  float lastSize = -1;
+  std::uint32_t lastColor = 0xffffffffu;
+  bool open = false;
+  for (const SkyDomeStar& star : dome.stars()) {
+    const float size = starPointSizePx(star.magnitude);
+    if (size != lastSize) {
+      if (open) glEnd();
+      glPointSize(size);
+      glBegin(GL_POINTS);
+      open = true;
+      lastSize = size;
+    }
+    if (star.color != lastColor) {
+      glColor4ub(GLubyte(star.color & 0xff), GLubyte((star.color >> 8) & 0xff),
+                 GLubyte((star.color >> 16) & 0xff), 255);
+      lastColor = star.color;
+    }
+    const double ra = degToRad(star.ra), dec = degToRad(star.dec);
+    glVertex3d(std::cos(dec) * std::cos(ra), std::cos(dec) * std::sin(ra), std::sin(dec));
+  }
+  if (open) glEnd();
+}
+
+}  // namespace
+
+void drawSphere(const Sphere& sphere, RenderPass& pass) {
+  applyMaterial(sphere.effectiveMaterial(), pass);
+  loadModelView(sphere, pass);
+  geometryList(sphere.renderCache(), sphere.geometryRevision(), [&] { buildSphere(sphere); }).call();
+}
+
+void drawDisk(const Disk& disk, RenderPass& pass) {
+  applyMaterial(disk.effectiveMaterial(), pass);
+  loadModelView(disk, pass);
+  geometryList(disk.renderCache(), disk.geometryRevision(), [&] { buildDisk(disk); }).call();
+}
+
+void drawLines(const Lines& lines, RenderPass& pass) {
+  if (lines.nodes().size() < 2) return;
+  pass.depthTest ? glEnable(GL_DEPTH_TEST) : glDisable(GL_DEPTH_TEST);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_LIGHTING);
+  glDisable(GL_TEXTURE_2D);
+  glDisable(GL_CULL_FACE);
+  if (lines.antiAliased()) {
+    glEnable(GL_LINE_SMOOTH);
+    glHint(GL_LINE_SMOOTH_HINT, GL_NICEST);
+    applyBlending(BlendingMode::bmTransparency);
+  } else {
+    glDisable(GL_LINE_SMOOTH);
+    applyBlending(BlendingMode::bmOpaque);
+  }
+  glLineWidth(lines.lineWidth());
+  const Color c = lines.lineColor();
+  glColor4f(c.r, c.g, c.b, c.a);
+  loadModelView(lines, pass);
+  geometryList(lines.renderCache(), lines.geometryRevision(), [&] { buildLines(lines); }).call();
+  glDisable(GL_LINE_SMOOTH);
+}
+
+void drawSkyDome(const SkyDome& dome, RenderPass& pass) {
+  glDisable(GL_LIGHTING);
+  glDisable(GL_FOG);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_TEXTURE_2D);
+  applyBlending(BlendingMode::bmOpaque);
+  // The dome keeps its own turn in world space and stays centred on the eye.
+  Matrix4d turn = dome.absoluteMatrix();
+  turn.m[3][0] = turn.m[3][1] = turn.m[3][2] = 0;
+  const Matrix4d modelView = turn * pass.viewRotation;
+  glMatrixMode(GL_MODELVIEW);
+  glLoadMatrixd(&modelView.m[0][0]);
+  glScaled(pass.skyRadius, pass.skyRadius, pass.skyRadius);
+  drawBands(dome);
+  if (!dome.stars().empty()) {
+    glEnable(GL_POINT_SMOOTH);
+    glHint(GL_POINT_SMOOTH_HINT, GL_NICEST);
+    applyBlending(BlendingMode::bmAdditive);
+    geometryList(dome.renderCache(), dome.starsRevision(), [&] { buildStars(dome); }).call();
+    glDisable(GL_POINT_SMOOTH);
+    glPointSize(1);
+    applyBlending(BlendingMode::bmOpaque);
+  }
+  glDepthMask(GL_TRUE);
+}
+
+}  // namespace orbelia::engine

@@ -1,0 +1,208 @@
+// Pass helpers (matrices, projections) and the fixed-function material model: colours,
+// culling, blending, and textures prepared and uploaded on first use.
+#include <algorithm>
+#include <array>
+#include <vector>
+
+#include "engine/GlResources.h"
+#include "engine/RenderPass.h"
+#include "engine/TexturePrep.h"
+
+#ifndef GL_CLAMP_TO_EDGE
+#define GL_CLAMP_TO_EDGE 0x812F
+#endif
+#ifndef GL_TEXTURE_MAX_ANISOTROPY_EXT
+#define GL_TEXTURE_MAX_ANISOTROPY_EXT 0x84FE
+#endif
+
+namespace orbelia::engine {
+namespace {
+
+// Keeps points at infinity just inside the far end of the depth range.
+constexpr double kInfiniteFarEpsilon = 2.4e-7;
+
+Matrix4d withoutTranslation(Matrix4d m) {
+  m.m[3][0] = m.m[3][1] = m.m[3][2] = 0;
+  return m;
+}
+
+void setFace(GLenum face, const FaceProperties& p) {
+  auto rgba = [](const Color& c) { return std::array<GLfloat, 4>{c.r, c.g, c.b, c.a}; };
+  glMaterialfv(face, GL_AMBIENT, rgba(p.ambient).data());
+  glMaterialfv(face, GL_DIFFUSE, rgba(p.diffuse).data());
+  glMaterialfv(face, GL_EMISSION, rgba(p.emission).data());
+  glMaterialfv(face, GL_SPECULAR, rgba(p.specular).data());
+  glMaterialf(face, GL_SHININESS, p.shininess);
+}
+
+GLint glMinFilter(MinFilter f) {
+  switch (f) {
+    case MinFilter::miNearest:
+      return GL_NEAREST;
+    case MinFilter::miLinear:
+      return GL_LINEAR;
+    case MinFilter::miNearestMipmapNearest:
+      return GL_NEAREST_MIPMAP_NEAREST;
+    case MinFilter::miLinearMipmapNearest:
+      return GL_LINEAR_MIPMAP_NEAREST;
+    case MinFilter::miNearestMipmapLinear:
+      return GL_NEAREST_MIPMAP_LINEAR;
+    case MinFilter::miLinearMipmapLinear:
+      return GL_LINEAR_MIPMAP_LINEAR;
+  }
+  return GL_LINEAR;
+}
+
+GLint glTexEnvMode(TextureMode mode) {
+  switch (mode) {
+    case TextureMode::tmDecal:
+      return GL_DECAL;
+    case TextureMode::tmModulate:
+      return GL_MODULATE;
+    case TextureMode::tmReplace:
+      return GL_REPLACE;
+  }
+  return GL_MODULATE;
+}
+
+// Uploads prepared levels with the picture's bottom row first, so t = 1 is its top row.
+void uploadLevels(const PreparedTexture& prepared) {
+  std::vector<std::uint8_t> flipped;
+  for (size_t level = 0; level < prepared.levels.size(); ++level) {
+    const RgbaImage& img = prepared.levels[level];
+    const size_t rowBytes = size_t(img.width) * 4;
+    flipped.resize(rowBytes * img.height);
+    for (int y = 0; y < img.height; ++y) {
+      std::copy_n(&img.pixels[size_t(img.height - 1 - y) * rowBytes], rowBytes,
+                  &flipped[size_t(y) * rowBytes]);
+    }
+    glTexImage2D(GL_TEXTURE_2D, GLint(level), GL_RGBA8, img.width, img.height, 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, flipped.data());
+  }
+}
+
+GlTexture createTexture(const Texture& t, const RenderPass& pass) {
+  const PreparedTexture prepared = prepareTexture(
+      *t.image, {t.imageAlpha, t.imageGamma, usesMipmaps(t.minFilter), pass.maxTextureSizePx});
+  GlTexture texture = GlTexture::create();
+  glBindTexture(GL_TEXTURE_2D, texture.name());
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  uploadLevels(prepared);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, glMinFilter(t.minFilter));
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER,
+                  t.magFilter == MagFilter::maNearest ? GL_NEAREST : GL_LINEAR);
+  const bool repeatS = t.wrap == TextureWrap::twBoth || t.wrap == TextureWrap::twHorizontal;
+  const bool repeatT = t.wrap == TextureWrap::twBoth || t.wrap == TextureWrap::twVertical;
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, repeatS ? GL_REPEAT : GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, repeatT ? GL_REPEAT : GL_CLAMP_TO_EDGE);
+  if (pass.anisotropic) {
+    const float anisotropy = t.filteringQuality == FilteringQuality::tfAnisotropic ? 2.0f : 1.0f;
+    glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, anisotropy);
+  }
+  return texture;
+}
+
+}  // namespace
+
+Matrix4d RenderPass::modelView(const SceneObject& object) const {
+  if (eyeCentredDome == nullptr) return object.absoluteMatrix() * view;
+  // Placement relative to the dome, then the dome's turn only: the eye stays at the centre.
+  const Matrix4d& dome = eyeCentredDome->absoluteMatrix();
+  return object.absoluteMatrix() * dome.affineInverse() * withoutTranslation(dome) * viewRotation;
+}
+
+bool RenderPass::project(const Vec3d& eyePoint, double& xPx, double& yPx) const {
+  if (eyePoint.z >= 0) return false;
+  const Frustum& f = frustum;
+  const double w = -eyePoint.z;
+  const double xNdc = (2 * f.nearDistance / (f.right - f.left) * eyePoint.x -
+                       (f.right + f.left) / (f.right - f.left) * w) / w;
+  const double yNdc = (2 * f.nearDistance / (f.top - f.bottom) * eyePoint.y -
+                       (f.top + f.bottom) / (f.top - f.bottom) * w) / w;
+  xPx = (xNdc + 1) / 2 * widthPx;
+  yPx = (1 - yNdc) / 2 * heightPx;
+  return true;
+}
+
+void RenderPass::use3dProjection() {
+  glMatrixMode(GL_PROJECTION);
+  loadInfinitePerspective(frustum);
+  glMatrixMode(GL_MODELVIEW);
+  screenProjection = false;
+}
+
+void RenderPass::useScreenProjection() {
+  if (!screenProjection) {
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(0, widthPx, heightPx, 0, -1, 1);  // pixels, y down from the top-left
+    glMatrixMode(GL_MODELVIEW);
+    screenProjection = true;
+  }
+  glLoadIdentity();
+}
+
+void loadInfinitePerspective(const Frustum& f) {
+  const double n = f.nearDistance;
+  GLdouble m[16] = {};
+  m[0] = 2 * n / (f.right - f.left);
+  m[5] = 2 * n / (f.top - f.bottom);
+  m[8] = (f.right + f.left) / (f.right - f.left);
+  m[9] = (f.top + f.bottom) / (f.top - f.bottom);
+  m[10] = kInfiniteFarEpsilon - 1;
+  m[11] = -1;
+  m[14] = n * (kInfiniteFarEpsilon - 2);
+  glLoadMatrixd(m);
+}
+
+void applyBlending(BlendingMode mode) {
+  if (mode == BlendingMode::bmOpaque) {
+    glDisable(GL_BLEND);
+    glDisable(GL_ALPHA_TEST);
+    return;
+  }
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, mode == BlendingMode::bmAdditive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+  glEnable(GL_ALPHA_TEST);
+  glAlphaFunc(GL_GREATER, 0);
+}
+
+bool bindMaterialTexture(const Material& material, RenderPass& pass) {
+  if (!material.texture.enabled()) {
+    glDisable(GL_TEXTURE_2D);
+    return false;
+  }
+  auto* cache = dynamic_cast<TextureCache*>(material.renderCache.get());
+  if (cache == nullptr) {
+    auto fresh = std::make_unique<TextureCache>();
+    fresh->texture = createTexture(material.texture, pass);
+    cache = fresh.get();
+    material.renderCache.reset(std::move(fresh));
+  }
+  glBindTexture(GL_TEXTURE_2D, cache->texture.name());
+  glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, glTexEnvMode(material.texture.mode));
+  glEnable(GL_TEXTURE_2D);
+  return true;
+}
+
+void applyMaterial(const Material& material, RenderPass& pass) {
+  pass.depthTest ? glEnable(GL_DEPTH_TEST) : glDisable(GL_DEPTH_TEST);
+  glDepthMask(GL_TRUE);
+  pass.lighting ? glEnable(GL_LIGHTING) : glDisable(GL_LIGHTING);
+  setFace(GL_FRONT, material.front);
+  setFace(GL_BACK, material.back);
+  const Color& d = material.front.diffuse;
+  glColor4f(d.r, d.g, d.b, d.a);  // the colour when lighting is off
+  if (material.faceCulling == FaceCulling::fcNoCull) {
+    glDisable(GL_CULL_FACE);
+    glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, GL_TRUE);  // back faces lit with the back colours
+  } else {
+    const bool cull = material.faceCulling == FaceCulling::fcCull || pass.faceCulling;
+    cull ? glEnable(GL_CULL_FACE) : glDisable(GL_CULL_FACE);
+    glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, GL_FALSE);
+  }
+  applyBlending(material.blendingMode);
+  bindMaterialTexture(material, pass);
+}
+
+}  // namespace orbelia::engine

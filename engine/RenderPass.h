@@ -1,0 +1,59 @@
+// State of one rendering pass shared by the renderer's drawing functions. Renderer-internal.
+#pragma once
+
+#include "engine/Camera.h"
+#include "engine/Gl.h"
+#include "engine/Material.h"
+#include "engine/Math.h"
+#include "engine/Objects.h"
+
+namespace orbelia::engine {
+
+class BitmapFont;
+class SkyDome;
+
+struct RenderPass {
+  int widthPx = 0;
+  int heightPx = 0;
+  const Camera* camera = nullptr;
+  Frustum frustum;
+  Matrix4d view;          // world → eye
+  Matrix4d viewRotation;  // the same without the eye's translation
+  Vec3d eyeWorld;
+  double skyRadius = 0;
+  bool depthTest = true;
+  bool faceCulling = true;
+  bool lighting = true;
+  int maxTextureSizePx = 1024;
+  bool anisotropic = false;
+  bool screenProjection = false;  // the HUD's pixel projection is loaded
+  // While drawing a sky dome's subtree: the dome, whose frame is held at the eye.
+  const SkyDome* eyeCentredDome = nullptr;
+
+  // Model-view matrix for an object (eye-centred under a sky dome).
+  Matrix4d modelView(const SceneObject& object) const;
+  // Eye-space point to window pixels (x right, y down from the top-left); false behind the eye.
+  bool project(const Vec3d& eyePoint, double& xPx, double& yPx) const;
+  void use3dProjection();
+  void useScreenProjection();
+};
+
+// Projection of the infinite perspective for the frustum, column-major for glLoadMatrixd.
+void loadInfinitePerspective(const Frustum& f);
+
+// Sets lighting, colours, culling, blending and texture for a material on 3D geometry.
+void applyMaterial(const Material& material, RenderPass& pass);
+// Binds the material's texture (uploading it on first use); false when it has none.
+bool bindMaterialTexture(const Material& material, RenderPass& pass);
+// Sets blending and alpha test for a blending mode (alpha-0 fragments discarded when blended).
+void applyBlending(BlendingMode mode);
+
+void drawSphere(const Sphere& sphere, RenderPass& pass);
+void drawDisk(const Disk& disk, RenderPass& pass);
+void drawLines(const Lines& lines, RenderPass& pass);
+void drawSkyDome(const SkyDome& dome, RenderPass& pass);
+void drawLensFlare(LensFlare& flare, RenderPass& pass);
+void drawHudSprite(const HudSprite& sprite, RenderPass& pass);
+void drawHudText(const HudText& text, RenderPass& pass);
+
+}  // namespace orbelia::engine

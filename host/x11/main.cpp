@@ -1,0 +1,50 @@
+// The Linux program entry: reads XScreenSaver-style options, opens the X11 backend and runs
+// the same program as the Windows saver.
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "host/Program.h"
+#include "host/x11/CommandLine.h"
+#include "platform/x11/X11Platform.h"
+
+namespace {
+
+// Exit codes: 0 done, 1 the display or the window could not be used, 2 a bad command line.
+constexpr int kExitFailure = 1;
+constexpr int kExitUsage = 2;
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  using orbelia::host::x11::LaunchRequest;
+  const std::vector<std::string> arguments(argv + 1, argv + argc);
+  LaunchRequest request =
+      orbelia::host::x11::parseCommandLine(arguments, std::getenv("XSCREENSAVER_WINDOW"));
+  switch (request.action) {
+    case LaunchRequest::Action::showHelp:
+      std::fputs(orbelia::host::x11::usageText().c_str(), stdout);
+      return 0;
+    case LaunchRequest::Action::fail:
+      std::fprintf(stderr, "orbelia: %s\nTry 'orbelia --help' for the options.\n",
+                   request.error.c_str());
+      return kExitUsage;
+    case LaunchRequest::Action::run:
+      break;
+  }
+
+  try {
+    std::string error;
+    auto backend = orbelia::platform::x11::X11Backend::open(std::move(request.options), error);
+    if (!backend) {
+      std::fprintf(stderr, "orbelia: %s\n", error.c_str());
+      return kExitFailure;
+    }
+    return orbelia::host::runProgram(backend->platform());
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "orbelia: %s\n", error.what());
+    return kExitFailure;
+  }
+}

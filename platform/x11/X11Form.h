@@ -1,0 +1,116 @@
+// Internal to the X11 backend: the form as an X window with a GLX context.
+#pragma once
+
+#include <GL/glx.h>
+#include <X11/Xlib.h>
+
+#include <string>
+
+#include "platform/Platform.h"
+#include "platform/x11/X11Session.h"
+
+namespace orbelia::platform::x11 {
+
+// Owns a native window with its colormap, its blank cursor and its GL context.
+class GlWindow {
+ public:
+  GlWindow() = default;
+  GlWindow(Display* display, Window window, Colormap colormap, Cursor blankCursor,
+           GLXContext context);
+  ~GlWindow() { release(); }
+  GlWindow(GlWindow&& other) noexcept;
+  GlWindow& operator=(GlWindow&& other) noexcept;
+  GlWindow(const GlWindow&) = delete;
+  GlWindow& operator=(const GlWindow&) = delete;
+
+  // Frees everything, destroying the window unless the server already has.
+  void release() noexcept;
+  // The server destroyed the window (its parent went); only the rest remains to be freed.
+  void markWindowGone() { windowGone_ = true; }
+
+  Window window() const { return window_; }
+  GLXContext context() const { return context_; }
+  Cursor blankCursor() const { return blankCursor_; }
+
+ private:
+  Display* display_ = nullptr;
+  Window window_ = 0;
+  Colormap colormap_ = 0;
+  Cursor blankCursor_ = 0;
+  GLXContext context_ = nullptr;
+  bool windowGone_ = false;
+};
+
+class X11Form final : public Form {
+ public:
+  explicit X11Form(X11Session& session);
+  ~X11Form() override;
+  X11Form(const X11Form&) = delete;
+  X11Form& operator=(const X11Form&) = delete;
+
+  void setCaption(const std::string& caption) override;
+  std::string caption() const override { return caption_; }
+  void setBounds(const Rect& bounds) override;
+  Rect bounds() const override { return bounds_; }
+  Point clientSize() const override;
+  void setBorderless(bool borderless) override;
+  void setStayOnTop(bool stayOnTop) override;
+  void setMaximized(bool maximized) override;
+  void setVisible(bool visible) override;
+  bool visible() const override { return visible_; }
+  void setParentWindow(WindowHandle parent) override;
+  void setCursorHidden(bool hidden) override;
+  void setKeyPreview(bool keyPreview) override { keyPreview_ = keyPreview; }
+  WindowHandle handle() override;
+  void sendClose() override;
+  bool makeCurrent() override;
+  void swapBuffers() override;
+
+  // Whether the event is about this form's window or the foreign window it lives in.
+  bool concerns(const XEvent& event) const;
+  void handleEvent(XEvent& event);
+  // Shows or hides the pointer over the window from the form's cursor and the display count.
+  void applyCursor();
+  // Closed by a close request or by its window's destruction; closing the main form ends
+  // the application.
+  bool closed() const { return closed_; }
+
+ private:
+  bool ensureNative();
+  bool createNative();
+  Window parentWindow() const;
+  bool isTopLevel() const { return parentWindow() == session_.root() && !followsParent(); }
+  // Inside the embedding target, the window fills its parent and follows its size.
+  bool followsParent() const { return session_.embedTarget() != 0; }
+  bool styleApplies() const { return isTopLevel() && !session_.options().ignoreWindowStyle; }
+  Rect creationGeometry() const;
+  void storeName(Window window);
+  void setTopLevelProperties(Window window, const Rect& geometry);
+  void setInitialWmState(Window window);
+  void changeWmState(Atom state, bool on);
+  void setMotifDecorations(Window window);
+  void watchParent(Window parent);
+  void onConfigure(const XConfigureEvent& event);
+  void onKey(XKeyEvent& event);
+  void onDestroyed(const XDestroyWindowEvent& event);
+  void reportDestroyedByParent();
+
+  X11Session& session_;
+  std::string caption_;
+  Rect bounds_;
+  Point clientSize_;
+  bool borderless_ = false;
+  bool stayOnTop_ = false;
+  bool maximized_ = false;
+  bool visible_ = false;
+  bool cursorHidden_ = false;
+  bool keyPreview_ = false;
+  WindowHandle parent_ = 0;
+  GlWindow native_;
+  Window watchedParent_ = 0;
+  bool creationFailed_ = false;
+  bool closed_ = false;
+  bool parentGoneReported_ = false;
+};
+
+}  // namespace orbelia::platform::x11

@@ -1,0 +1,337 @@
+// Process, folder and X display helpers for the Linux end-to-end tests.
+#include "tests/e2e/linux/X11TestSupport.h"
+
+#include <X11/Xatom.h>
+#include <X11/extensions/Xfixes.h>
+#include <X11/Xutil.h>
+#include <dirent.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+
+extern char** environ;
+
+namespace orbelia::e2e {
+namespace {
+
+double nowSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+void removeTree(const std::string& path) {
+  if (DIR* folder = opendir(path.c_str())) {
+    while (dirent* entry = readdir(folder)) {
+      const std::string name = entry->d_name;
+      if (name == "." || name == "..") continue;
+      const std::string child = path + "/" + name;
+      if (entry->d_type == DT_DIR) {
+        removeTree(child);
+      } else {
+        unlink(child.c_str());
+      }
+    }
+    closedir(folder);
+  }
+  rmdir(path.c_str());
+}
+
+// Turns the channel under `mask` into 0..255.
+int channel(unsigned long pixel, unsigned long mask) {
+  if (mask == 0) return 0;
+  int shift = 0;
+  while (((mask >> shift) & 1) == 0) ++shift;
+  const unsigned long max = mask >> shift;
+  return static_cast<int>(((pixel & mask) >> shift) * 255 / max);
+}
+
+}  // namespace
+
+bool waitUntil(const std::function<bool()>& condition, double timeoutSeconds) {
+  const double deadline = nowSeconds() + timeoutSeconds;
+  for (;;) {
+    if (condition()) return true;
+    if (nowSeconds() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+}
+
+ScratchFolder::ScratchFolder() {
+  char pattern[] = "/tmp/orbelia-e2e-XXXXXX";
+  if (!mkdtemp(pattern)) throw std::runtime_error("mkdtemp failed");
+  path_ = pattern;
+}
+
+ScratchFolder::~ScratchFolder() { removeTree(path_); }
+
+std::optional<std::string> readFile(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) return std::nullopt;
+  std::ostringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+void writeFile(const std::string& path, const std::string& text) {
+  std::ofstream file(path, std::ios::binary | std::ios::trunc);
+  file << text;
+}
+
+std::vector<std::string> listFolder(const std::string& path) {
+  std::vector<std::string> names;
+  if (DIR* folder = opendir(path.c_str())) {
+    while (dirent* entry = readdir(folder)) {
+      const std::string name = entry->d_name;
+      if (name != "." && name != "..") names.push_back(name);
+    }
+    closedir(folder);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+ChildProcess::ChildProcess(const std::string& program, const std::vector<std::string>& arguments,
+                           const std::map<std::string, std::optional<std::string>>& environment,
+                           const std::string& outputFolder)
+    : stdoutPath_(outputFolder + "/stdout.txt"), stderrPath_(outputFolder + "/stderr.txt") {
+  std::vector<std::string> argvText{program};
+  argvText.insert(argvText.end(), arguments.begin(), arguments.end());
+  std::vector<char*> argv;
+  for (auto& text : argvText) argv.push_back(text.data());
+  argv.push_back(nullptr);
+
+  std::vector<std::string> envText;
+  for (char** entry = environ; *entry; ++entry) {
+    const std::string text = *entry;
+    const std::string name = text.substr(0, text.find('='));
+    if (!environment.count(name)) envText.push_back(text);
+  }
+  for (const auto& [name, value] : environment) {
+    if (value) envText.push_back(name + "=" + *value);
+  }
+  std::vector<char*> envp;
+  for (auto& text : envText) envp.push_back(text.data());
+  envp.push_back(nullptr);
+
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, stdoutPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                   0600);
+  posix_spawn_file_actions_addopen(&actions, 2, stderrPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                   0600);
+  const int error = posix_spawnp(&pid_, program.c_str(), &actions, nullptr, argv.data(), envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  if (error != 0) throw std::runtime_error("cannot start " + program + ": " + strerror(error));
+}
+
+ChildProcess::~ChildProcess() {
+  if (pid_ > 0 && !finished_) {
+    kill(pid_, SIGKILL);
+    reap(0);
+  }
+}
+
+void ChildProcess::reap(int options) {
+  if (finished_) return;
+  int status = 0;
+  if (waitpid(pid_, &status, options) != pid_) return;
+  finished_ = true;
+  signaled_ = WIFSIGNALED(status);
+  exitCode_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+bool ChildProcess::running() {
+  reap(WNOHANG);
+  return !finished_;
+}
+
+std::optional<int> ChildProcess::waitForExit(double timeoutSeconds) {
+  waitUntil([this] { return !running(); }, timeoutSeconds);
+  if (!finished_ || signaled_) return std::nullopt;
+  return exitCode_;
+}
+
+void ChildProcess::signal(int number) const {
+  if (!finished_) kill(pid_, number);
+}
+
+std::string ChildProcess::standardOutput() const { return readFile(stdoutPath_).value_or(""); }
+std::string ChildProcess::standardError() const { return readFile(stderrPath_).value_or(""); }
+
+TestDisplay::TestDisplay() : display_(XOpenDisplay(nullptr)) {
+  if (!display_) throw std::runtime_error("cannot open the X display");
+}
+
+TestDisplay::~TestDisplay() { XCloseDisplay(display_); }
+
+int TestDisplay::screenWidth() const { return DisplayWidth(display_, DefaultScreen(display_)); }
+int TestDisplay::screenHeight() const { return DisplayHeight(display_, DefaultScreen(display_)); }
+
+std::vector<Window> TestDisplay::children(Window window) const {
+  Window rootReturn = 0, parentReturn = 0;
+  Window* list = nullptr;
+  unsigned int count = 0;
+  std::vector<Window> result;
+  if (XQueryTree(display_, window, &rootReturn, &parentReturn, &list, &count) && list) {
+    result.assign(list, list + count);
+    XFree(list);
+  }
+  return result;
+}
+
+std::string TestDisplay::textProperty(Window window, const char* property) const {
+  const Atom atom = XInternAtom(display_, property, False);
+  Atom type = 0;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  std::string text;
+  if (XGetWindowProperty(display_, window, atom, 0, 1024, False, AnyPropertyType, &type, &format,
+                         &count, &after, &data) == Success &&
+      data) {
+    if (format == 8) text.assign(reinterpret_cast<char*>(data), count);
+    XFree(data);
+  }
+  return text;
+}
+
+std::vector<std::string> TestDisplay::atomListProperty(Window window, const char* property) const {
+  const Atom atom = XInternAtom(display_, property, False);
+  Atom type = 0;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  std::vector<std::string> names;
+  if (XGetWindowProperty(display_, window, atom, 0, 64, False, XA_ATOM, &type, &format, &count,
+                         &after, &data) == Success &&
+      data) {
+    const Atom* atoms = reinterpret_cast<const Atom*>(data);
+    for (unsigned long i = 0; i < count; ++i) {
+      if (char* name = XGetAtomName(display_, atoms[i])) {
+        names.emplace_back(name);
+        XFree(name);
+      }
+    }
+    XFree(data);
+  }
+  return names;
+}
+
+Window TestDisplay::findWindow(const std::string& name, pid_t pid) const {
+  const Atom pidAtom = XInternAtom(display_, "_NET_WM_PID", False);
+  std::vector<Window> pending{root()};
+  while (!pending.empty()) {
+    const Window window = pending.back();
+    pending.pop_back();
+    if (textProperty(window, "WM_NAME") == name) {
+      Atom type = 0;
+      int format = 0;
+      unsigned long count = 0, after = 0;
+      unsigned char* data = nullptr;
+      long owner = -1;
+      if (XGetWindowProperty(display_, window, pidAtom, 0, 1, False, XA_CARDINAL, &type, &format,
+                             &count, &after, &data) == Success &&
+          data) {
+        if (count == 1) owner = *reinterpret_cast<long*>(data);
+        XFree(data);
+      }
+      if (owner == pid) return window;
+    }
+    for (Window child : children(window)) pending.push_back(child);
+  }
+  return 0;
+}
+
+std::optional<WindowGeometry> TestDisplay::geometry(Window window) const {
+  XWindowAttributes attributes{};
+  if (!XGetWindowAttributes(display_, window, &attributes)) return std::nullopt;
+  return WindowGeometry{attributes.x, attributes.y, attributes.width, attributes.height,
+                        attributes.map_state == IsViewable};
+}
+
+std::optional<Rgb> TestDisplay::pixel(Window window, int x, int y) const {
+  int rootX = 0, rootY = 0;
+  Window child = 0;
+  if (!XTranslateCoordinates(display_, window, root(), x, y, &rootX, &rootY, &child)) {
+    return std::nullopt;
+  }
+  // Read from the root: what the screen shows there, whatever the window's visual.
+  XImage* image = XGetImage(display_, root(), rootX, rootY, 1, 1, AllPlanes, ZPixmap);
+  if (!image) return std::nullopt;
+  const unsigned long value = XGetPixel(image, 0, 0);
+  const Visual* visual = DefaultVisual(display_, DefaultScreen(display_));
+  Rgb colour{channel(value, visual->red_mask), channel(value, visual->green_mask),
+             channel(value, visual->blue_mask)};
+  XDestroyImage(image);
+  return colour;
+}
+
+bool TestDisplay::pointerVisible() const {
+  XFixesCursorImage* image = XFixesGetCursorImage(display_);
+  if (!image) return false;
+  bool visible = false;
+  const std::size_t count = std::size_t(image->width) * image->height;
+  // ARGB, alpha in the top byte.
+  for (std::size_t i = 0; i < count && !visible; ++i) visible = (image->pixels[i] >> 24) != 0;
+  XFree(image);
+  return visible;
+}
+
+Window TestDisplay::createHostWindow(int width, int height) {
+  XSetWindowAttributes attributes{};
+  attributes.override_redirect = True;
+  attributes.background_pixel = WhitePixel(display_, DefaultScreen(display_));
+  const Window window =
+      XCreateWindow(display_, root(), 40, 40, static_cast<unsigned>(width),
+                    static_cast<unsigned>(height), 0, CopyFromParent, InputOutput, CopyFromParent,
+                    CWOverrideRedirect | CWBackPixel, &attributes);
+  XMapRaised(display_, window);
+  XSync(display_, False);
+  return window;
+}
+
+void TestDisplay::resizeWindow(Window window, int width, int height) {
+  XResizeWindow(display_, window, static_cast<unsigned>(width), static_cast<unsigned>(height));
+  XSync(display_, False);
+}
+
+void TestDisplay::destroyWindow(Window window) {
+  XDestroyWindow(display_, window);
+  XSync(display_, False);
+}
+
+void TestDisplay::movePointer(int x, int y) {
+  XWarpPointer(display_, None, root(), 0, 0, 0, 0, x, y);
+  XSync(display_, False);
+}
+
+void TestDisplay::requestClose(Window window) {
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = window;
+  event.xclient.message_type = XInternAtom(display_, "WM_PROTOCOLS", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = static_cast<long>(XInternAtom(display_, "WM_DELETE_WINDOW", False));
+  event.xclient.data.l[1] = CurrentTime;
+  XSendEvent(display_, window, False, NoEventMask, &event);
+  XSync(display_, False);
+}
+
+bool isSkyBlue(const Rgb& colour) {
+  return colour.blue >= 48 && colour.red * 3 <= colour.blue && colour.green * 3 <= colour.blue;
+}
+
+}  // namespace orbelia::e2e

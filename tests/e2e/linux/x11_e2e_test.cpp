@@ -1,0 +1,381 @@
+// The Linux program on the test X display: the desktop window, the embedded window, the
+// full-screen saver and the preview, how each ends, and what the settings file holds then.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <sstream>
+
+#include "form/Settings.h"
+#include "platform/x11/SettingsFile.h"
+#include "tests/e2e/linux/X11TestSupport.h"
+
+namespace orbelia::e2e {
+namespace {
+
+constexpr const char* kTitle = "Orbelia Screensaver";
+// Start-up on software GL takes about a second; these only bound a hung run.
+constexpr double kStartSeconds = 20;
+constexpr double kEndSeconds = 10;
+// The cursor poll runs every 500 ms; three intervals show that a move was not acted on.
+constexpr double kThreePollsSeconds = 1.5;
+
+using Environment = std::map<std::string, std::optional<std::string>>;
+
+std::string hex(Window window) {
+  char text[32];
+  std::snprintf(text, sizeof text, "0x%lx", window);
+  return text;
+}
+
+class OrbeliaProgram : public ::testing::Test {
+ protected:
+  std::string configHome() const { return scratch_.path() + "/config"; }
+  std::string settingsFolder() const { return configHome() + "/orbelia"; }
+  std::string settingsPath() const { return settingsFolder() + "/settings.ini"; }
+
+  std::unique_ptr<ChildProcess> start(const std::vector<std::string>& arguments,
+                                      Environment environment = {}) {
+    environment.emplace("XDG_CONFIG_HOME", configHome());
+    environment.emplace("XSCREENSAVER_WINDOW", std::nullopt);
+    return std::make_unique<ChildProcess>(ORBELIA_PROGRAM, arguments, environment,
+                                          scratch_.path());
+  }
+
+  // Runs a helper tool (xdotool) to its end.
+  int runTool(const std::vector<std::string>& arguments) {
+    ChildProcess tool(arguments.front(), {arguments.begin() + 1, arguments.end()}, {},
+                      scratch_.path());
+    return tool.waitForExit(kEndSeconds).value_or(-1);
+  }
+
+  Window waitForTopLevel(const ChildProcess& program) {
+    Window window = 0;
+    waitUntil(
+        [&] {
+          window = display_.findWindow(kTitle, program.pid());
+          const auto geometry = window ? display_.geometry(window) : std::nullopt;
+          return geometry && geometry->viewable;
+        },
+        kStartSeconds);
+    return window;
+  }
+
+  // The program's window inside a host window of the test's.
+  Window waitForChild(Window host, int width, int height) {
+    Window found = 0;
+    waitUntil(
+        [&] {
+          for (Window child : display_.children(host)) {
+            const auto geometry = display_.geometry(child);
+            if (geometry && geometry->viewable && geometry->width == width &&
+                geometry->height == height) {
+              found = child;
+              return true;
+            }
+          }
+          return false;
+        },
+        kStartSeconds);
+    return found;
+  }
+
+  bool waitForSkyBlue(Window window, int x, int y) {
+    return waitUntil(
+        [&] {
+          const auto colour = display_.pixel(window, x, y);
+          return colour && isSkyBlue(*colour);
+        },
+        kStartSeconds);
+  }
+
+  platform::x11::SettingsValues storedSettings() const {
+    const auto text = readFile(settingsPath());
+    if (!text) return {};
+    auto document = platform::x11::parseSettingsText(*text);
+    return document[form::SettingsKeyPath()];
+  }
+
+  ScratchFolder scratch_;
+  TestDisplay display_;
+};
+
+std::uint32_t dwordOf(const platform::StoredValue& value) {
+  std::uint32_t number = 0;
+  if (value.data.size() == 4) std::memcpy(&number, value.data.data(), 4);
+  return number;
+}
+
+double doubleOf(const platform::StoredValue& value) {
+  double number = 0;
+  if (value.data.size() == 8) std::memcpy(&number, value.data.data(), 8);
+  return number;
+}
+
+TEST_F(OrbeliaProgram, DesktopWindowOpensTitledAtTheFormsSizeShowingTheSky) {
+  auto program = start({});
+  const Window window = waitForTopLevel(*program);
+  ASSERT_NE(window, 0u) << "no viewable window titled \"" << kTitle << "\"";
+  EXPECT_EQ(display_.textProperty(window, "_NET_WM_NAME"), kTitle);
+  const auto geometry = display_.geometry(window);
+  ASSERT_TRUE(geometry);
+  EXPECT_EQ(geometry->width, 544);
+  EXPECT_EQ(geometry->height, 375);
+  // A window among others: none of the full-screen saver's states.
+  EXPECT_TRUE(display_.atomListProperty(window, "_NET_WM_STATE").empty());
+  for (const auto& [x, y] : {std::pair{272, 187}, {10, 10}, {533, 364}}) {
+    EXPECT_TRUE(waitForSkyBlue(window, x, y)) << "not the sky's dark blue at " << x << "," << y;
+  }
+  display_.movePointer(geometry->x + 272, geometry->y + 187);
+  EXPECT_TRUE(display_.pointerVisible()) << "the desktop window hid the pointer";
+  program->signal(SIGTERM);
+  EXPECT_EQ(program->waitForExit(kEndSeconds), 0);
+}
+
+TEST_F(OrbeliaProgram, DesktopWindowIgnoresThePointer) {
+  display_.movePointer(5, 5);
+  auto program = start({});
+  const Window window = waitForTopLevel(*program);
+  ASSERT_NE(window, 0u);
+  ASSERT_TRUE(waitForSkyBlue(window, 272, 187));
+  display_.movePointer(300, 300);
+  display_.movePointer(600, 500);
+  waitUntil([] { return false; }, kThreePollsSeconds);
+  EXPECT_TRUE(program->running()) << "moving the pointer ended the desktop window";
+  program->signal(SIGTERM);
+  EXPECT_EQ(program->waitForExit(kEndSeconds), 0);
+  EXPECT_FALSE(readFile(settingsPath())) << "a close request ran and wrote the settings";
+}
+
+class EndSignal : public OrbeliaProgram, public ::testing::WithParamInterface<int> {};
+
+TEST_P(EndSignal, EndsCleanlyWithExitCodeZeroAndLeavesTheSettingsIntact) {
+  const std::string stored =
+      "[" + form::SettingsKeyPath() + "]\n" + form::FocalLengthValueName() +
+      "=binary:0000000000005940\n" + form::ShowHudValueName() + "=dword:0\n";
+  ASSERT_EQ(system(("mkdir -p '" + settingsFolder() + "'").c_str()), 0);
+  writeFile(settingsPath(), stored);
+
+  auto program = start({});
+  const Window window = waitForTopLevel(*program);
+  ASSERT_NE(window, 0u);
+  ASSERT_TRUE(waitForSkyBlue(window, 272, 187));
+  program->signal(GetParam());
+  EXPECT_EQ(program->waitForExit(kEndSeconds), 0) << strsignal(GetParam());
+  EXPECT_EQ(readFile(settingsPath()), stored);
+  EXPECT_EQ(listFolder(settingsFolder()), std::vector<std::string>{"settings.ini"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, EndSignal, ::testing::Values(SIGTERM, SIGINT, SIGHUP),
+                         [](const auto& info) { return std::string(sigabbrev_np(info.param)); });
+
+TEST_F(OrbeliaProgram, TypedLetterEndsTheDesktopWindowAndWritesTheSettings) {
+  auto program = start({});
+  const Window window = waitForTopLevel(*program);
+  ASSERT_NE(window, 0u);
+  ASSERT_TRUE(waitForSkyBlue(window, 272, 187));
+  ASSERT_EQ(runTool({"xdotool", "windowactivate", "--sync", std::to_string(window)}), 0);
+  ASSERT_EQ(runTool({"xdotool", "key", "q"}), 0);
+  EXPECT_EQ(program->waitForExit(kEndSeconds), 0) << "a typed 'q' did not end the program";
+  const auto values = storedSettings();
+  ASSERT_EQ(values.size(), 4u) << readFile(settingsPath()).value_or("(no settings file)");
+  EXPECT_EQ(doubleOf(values.at(form::FocalLengthValueName())), 50.0);
+  EXPECT_EQ(dwordOf(values.at(form::ShowHudValueName())), 1u);
+  EXPECT_EQ(dwordOf(values.at(form::SpareFlagValueName())), 1u);
+}
+
+TEST_F(OrbeliaProgram, ClosingTheDesktopWindowEndsItWithoutACloseRequest) {
+  auto program = start({});
+  const Window window = waitForTopLevel(*program);
+  ASSERT_NE(window, 0u);
+  ASSERT_TRUE(waitForSkyBlue(window, 272, 187));
+  display_.requestClose(window);
+  EXPECT_EQ(program->waitForExit(kEndSeconds), 0) << "the close button did not end the program";
+  EXPECT_FALSE(readFile(settingsPath())) << "closing the window wrote the settings";
+}
+
+TEST_F(OrbeliaProgram, DesktopWindowDestroyedFromOutsideEndsTheProgram) {
+  auto program = start({});
+  const Window window = waitForTopLevel(*program);
+  ASSERT_NE(window, 0u);
+  ASSERT_TRUE(waitForSkyBlue(window, 272, 187));
+  display_.destroyWindow(window);
+  EXPECT_EQ(program->waitForExit(kEndSeconds), 0);
+}
+
+// The backend alone: every character a key stroke produces reaches the form, in order, and
+// keys that produce none do nothing; a timer wakes a loop that has nothing else to do.
+TEST_F(OrbeliaProgram, BackendDeliversEachTypedCharacterAndWakesForTimers) {
+  ChildProcess probe(ORBELIA_X11_PROBE, {}, {}, scratch_.path());
+  Window window = 0;
+  ASSERT_TRUE(waitUntil(
+      [&] {
+        window = display_.findWindow("Orbelia Probe", probe.pid());
+        return window != 0;
+      },
+      kStartSeconds));
+  EXPECT_TRUE(waitUntil(
+      [&] { return probe.standardOutput().find("tick\n") != std::string::npos; }, kStartSeconds))
+      << "the timer never fired in an idle loop: " << probe.standardOutput();
+  EXPECT_EQ(probe.standardOutput().find("shown\n"), 0u) << probe.standardOutput();
+
+  ASSERT_EQ(runTool({"xdotool", "windowsize", std::to_string(window), "300", "200"}), 0);
+  EXPECT_TRUE(waitUntil(
+      [&] { return probe.standardOutput().find("resize 300x200\n") != std::string::npos; },
+      kStartSeconds))
+      << probe.standardOutput();
+
+  ASSERT_EQ(runTool({"xdotool", "windowactivate", "--sync", std::to_string(window)}), 0);
+  ASSERT_EQ(runTool({"xdotool", "key", "Left", "F5", "Shift_L", "shift+a", "Escape", "Return",
+                     "BackSpace", "KP_Add", "9", "q"}),
+            0);
+  ASSERT_EQ(probe.waitForExit(kEndSeconds), 0) << "'q' did not close the probe";
+  std::string keys;
+  std::istringstream lines(probe.standardOutput());
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind("key ", 0) == 0) keys += line.substr(4) + " ";
+  }
+  // A, Escape, Return, BackSpace, keypad +, 9, q; nothing for Left, F5 or Shift alone.
+  EXPECT_EQ(keys, "65 27 13 8 43 57 113 ");
+}
+
+TEST_F(OrbeliaProgram, FullScreenSaverCoversTheScreenHidesThePointerAndEndsWhenItMoves) {
+  display_.movePointer(20, 20);
+  auto program = start({"-fullscreen"});
+  const Window window = waitForTopLevel(*program);
+  ASSERT_NE(window, 0u);
+  EXPECT_TRUE(waitUntil(
+      [&] {
+        const auto geometry = display_.geometry(window);
+        return geometry && geometry->width == display_.screenWidth() &&
+               geometry->height == display_.screenHeight();
+      },
+      kStartSeconds))
+      << "the saver does not cover the screen";
+  const auto states = display_.atomListProperty(window, "_NET_WM_STATE");
+  EXPECT_NE(std::find(states.begin(), states.end(), "_NET_WM_STATE_FULLSCREEN"), states.end());
+  EXPECT_NE(std::find(states.begin(), states.end(), "_NET_WM_STATE_ABOVE"), states.end());
+  ASSERT_TRUE(waitForSkyBlue(window, display_.screenWidth() / 2, display_.screenHeight() / 2));
+  EXPECT_FALSE(display_.pointerVisible()) << "the pointer shows over the saver";
+
+  // A second saver ends at once and leaves the first one running.
+  ScratchFolder secondOutput;
+  ChildProcess second(ORBELIA_PROGRAM, {"-fullscreen"}, {{"XDG_CONFIG_HOME", configHome()}},
+                      secondOutput.path());
+  EXPECT_EQ(second.waitForExit(kEndSeconds), 0);
+  EXPECT_TRUE(program->running());
+
+  display_.movePointer(21, 20);
+  EXPECT_EQ(program->waitForExit(kEndSeconds), 0) << "moving the pointer did not end the saver";
+  const auto values = storedSettings();
+  ASSERT_EQ(values.size(), 4u) << readFile(settingsPath()).value_or("(no settings file)");
+  EXPECT_EQ(doubleOf(values.at(form::FocalLengthValueName())), 50.0);
+  EXPECT_EQ(values.at(form::ShowHudValueName()).type, platform::ValueType::dword);
+}
+
+struct EmbedCase {
+  const char* name;
+  std::vector<std::string> (*arguments)(Window host);
+  bool viaEnvironment;  // XScreenSaver's way: the window in $XSCREENSAVER_WINDOW
+};
+
+const EmbedCase kEmbedCases[] = {
+    {"WindowIdDecimal", [](Window host) { return std::vector<std::string>{"-window-id", std::to_string(host)}; }, false},
+    {"WindowIdHex", [](Window host) { return std::vector<std::string>{"-window-id", hex(host)}; }, false},
+    {"WindowIdDoubleDash", [](Window host) { return std::vector<std::string>{"--window-id", hex(host)}; }, false},
+    {"XScreenSaverRoot", [](Window) { return std::vector<std::string>{"-root"}; }, true},
+    {"XScreenSaverNoOption", [](Window) { return std::vector<std::string>{}; }, true},
+};
+
+class EmbeddedWindow : public OrbeliaProgram, public ::testing::WithParamInterface<EmbedCase> {};
+
+TEST_P(EmbeddedWindow, FillsTheHostFollowsItsSizeAndEndsWhenItGoes) {
+  const Window host = display_.createHostWindow(320, 200);
+  Environment environment;
+  if (GetParam().viaEnvironment) environment["XSCREENSAVER_WINDOW"] = hex(host);
+  auto program = start(GetParam().arguments(host), environment);
+
+  const Window child = waitForChild(host, 320, 200);
+  ASSERT_NE(child, 0u) << "no 320 x 200 window inside the host";
+  const auto geometry = display_.geometry(child);
+  EXPECT_EQ(geometry->x, 0);
+  EXPECT_EQ(geometry->y, 0);
+  EXPECT_TRUE(waitForSkyBlue(child, 160, 100));
+
+  display_.resizeWindow(host, 400, 240);
+  EXPECT_EQ(waitForChild(host, 400, 240), child) << "the window did not follow the host's size";
+
+  display_.destroyWindow(host);
+  EXPECT_EQ(program->waitForExit(kEndSeconds), 0) << "the program outlived its window";
+  EXPECT_FALSE(readFile(settingsPath())) << "an embedded run wrote the settings";
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, EmbeddedWindow, ::testing::ValuesIn(kEmbedCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(OrbeliaProgram, PreviewEmbedsInTheHostWindowAndEndsWhenItGoes) {
+  // The size of the preview on Windows' display settings page.
+  const Window host = display_.createHostWindow(152, 112);
+  auto program = start({"-preview", std::to_string(host)});
+  const Window child = waitForChild(host, 152, 112);
+  ASSERT_NE(child, 0u) << "no 152 x 112 preview inside the host";
+  EXPECT_TRUE(waitForSkyBlue(child, 76, 56));
+  display_.destroyWindow(host);
+  EXPECT_EQ(program->waitForExit(kEndSeconds), 0) << "the preview outlived its host";
+}
+
+struct CommandLineCase {
+  std::vector<std::string> arguments;
+  std::optional<std::string> xscreensaverWindow;
+  int exitCode;
+  const char* stderrHas;
+};
+
+class BadCommandLine : public OrbeliaProgram,
+                       public ::testing::WithParamInterface<CommandLineCase> {};
+
+TEST_P(BadCommandLine, EndsWithAMessageAndNoWindow) {
+  const auto& param = GetParam();
+  auto program = start(param.arguments, {{"XSCREENSAVER_WINDOW", param.xscreensaverWindow}});
+  EXPECT_EQ(program->waitForExit(kEndSeconds), param.exitCode);
+  EXPECT_NE(program->standardError().find(param.stderrHas), std::string::npos)
+      << "stderr: " << program->standardError();
+  EXPECT_EQ(display_.findWindow(kTitle, program->pid()), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadCommandLine,
+    ::testing::Values(
+        CommandLineCase{{"--bogus"}, std::nullopt, 2, "unknown option '--bogus'"},
+        CommandLineCase{{"/s"}, std::nullopt, 2, "unknown option '/s'"},
+        CommandLineCase{{"-window-id"}, std::nullopt, 2, "needs a window id"},
+        CommandLineCase{{"-window-id", "zz"}, std::nullopt, 2, "'zz' is not a window id"},
+        CommandLineCase{{"-preview", "0"}, std::nullopt, 2, "'0' is not a window id"},
+        CommandLineCase{{"-root"}, "garbage", 2, "XSCREENSAVER_WINDOW 'garbage'"},
+        // A window id that names no window: the display is there, the window is not.
+        CommandLineCase{{"-window-id", "0x7ffffff"}, std::nullopt, 1, "does not exist"}));
+
+TEST_F(OrbeliaProgram, HelpListsTheOptionsAndEndsWithZero) {
+  auto program = start({"--help"});
+  EXPECT_EQ(program->waitForExit(kEndSeconds), 0);
+  const std::string usage = program->standardOutput();
+  for (const char* option : {"-window", "-root", "-window-id ID", "-fullscreen", "-preview ID"}) {
+    EXPECT_NE(usage.find(option), std::string::npos) << option;
+  }
+  EXPECT_EQ(program->standardError(), "");
+}
+
+}  // namespace
+}  // namespace orbelia::e2e
+
+// Exit code 77 tells CTest the test was skipped: these tests need an X display.
+int main(int argc, char** argv) {
+  ::testing::InitGoogleTest(&argc, argv);
+  if (!GTEST_FLAG_GET(list_tests) && !std::getenv("DISPLAY")) {
+    std::puts("skipped: DISPLAY is not set; scripts/test starts Xvfb and openbox for these tests");
+    return 77;
+  }
+  return RUN_ALL_TESTS();
+}

@@ -1,0 +1,350 @@
+// Renders small scenes headlessly and checks pixels: sky colour by elevation, decal and
+// modulated spheres, transparent disks from both faces, blended draw order, hidden subtrees,
+// the HUD sprite over text, and the lens flare's fade.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "engine/BitmapFont.h"
+#include "engine/Objects.h"
+#include "engine/Scene.h"
+#include "engine/Viewer.h"
+#include "engine/offscreen/OsMesaTarget.h"
+
+namespace orbelia::engine {
+namespace {
+
+constexpr int kWidthPx = 320;
+constexpr int kHeightPx = 240;
+
+using Rgba = std::array<std::uint8_t, 4>;
+
+std::shared_ptr<Image> solidImage(int width, int height, auto pixelAt) {
+  auto image = std::make_shared<Image>();
+  image->width = width;
+  image->height = height;
+  image->format = PixelFormat::rgba32;
+  image->pixels.resize(size_t(width) * height * 4);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const Rgba p = pixelAt(x, y);
+      std::copy(p.begin(), p.end(), image->pixels.begin() + (size_t(y) * width + x) * 4);
+    }
+  }
+  return image;
+}
+
+class RenderTest : public ::testing::Test {
+ protected:
+  OsMesaTarget target{kWidthPx, kHeightPx};
+  Scene scene;
+  Viewer viewer{scene};
+  Camera& camera = scene.createCamera("camera");
+  DummyCube& aim = scene.root().createChild<DummyCube>("aim");
+
+  void SetUp() override {
+    ASSERT_TRUE(target.valid()) << "no OSMesa context";
+    viewer.camera = &camera;
+    viewer.backgroundColor = {0, 0, 0, 1};
+    camera.setTargetObject(&aim);
+  }
+
+  void look(const Vec3f& from, const Vec3f& at) {
+    camera.setPosition(from);
+    aim.setPosition(at);
+  }
+
+  // Renders a frame and saves it as <test name>-<label>.ppm.
+  void render(const std::string& label) {
+    viewer.render(kWidthPx, kHeightPx);
+    target.finish();
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    const std::string path = std::string(ORBELIA_RENDER_ARTEFACTS) + "/" + info->name() + "-" +
+                             label + ".ppm";
+    if (target.writePpm(path)) std::printf("render artefact: %s\n", path.c_str());
+  }
+
+  Rgba at(int x, int y) const { return target.pixel(x, y); }
+  // Column of a point offsetPx world units right of the view's centre, at distance ahead.
+  int columnFor(double offset, double distance) const {
+    const Frustum f = camera.frustum(kWidthPx, kHeightPx);
+    return int(kWidthPx / 2.0 + offset / distance * f.nearDistance / f.right * kWidthPx / 2.0);
+  }
+  Rgba centre() const { return at(kWidthPx / 2, kHeightPx / 2); }
+};
+
+::testing::AssertionResult near(const Rgba& actual, const Rgba& expected, int tolerance) {
+  for (int i = 0; i < 3; ++i) {
+    if (std::abs(int(actual[i]) - int(expected[i])) > tolerance) {
+      return ::testing::AssertionFailure()
+             << "got (" << int(actual[0]) << ", " << int(actual[1]) << ", " << int(actual[2])
+             << "), expected (" << int(expected[0]) << ", " << int(expected[1]) << ", "
+             << int(expected[2]) << ") within " << tolerance;
+    }
+  }
+  return ::testing::AssertionSuccess();
+}
+
+TEST_F(RenderTest, SkyIsBlackAtThePolesAndDarkBlueAtTheHorizon) {
+  auto& dome = scene.root().createChild<SkyDome>("sky");
+  dome.setDirection({0, 1, 0});
+  dome.setUp({0, 0, -1});
+  dome.bands() = {
+      {0, 15, {0, 0, 0.502f, 1}, {0, 0, 0.275f, 1}, 12, 1},
+      {15, 90, {0, 0, 70 / 255.0f, 1}, {0, 0, 0, 1}, 12, 4},
+      {-15, 0, {0, 0, 0.275f, 1}, {0, 0, 0.502f, 1}, 12, 1},
+      {-90, -15, {0, 0, 0, 1}, {0, 0, 0.275f, 1}, 12, 1},
+  };
+  struct Case {
+    const char* label;
+    double elevationDeg;
+    int expectedBlue, tolerance;
+  };
+  const Case cases[] = {
+      {"horizon", 0.0, 128, 4},   {"7.5-up", 7.5, 99, 8},   {"45-up", 45, 42, 8},
+      {"north-pole", 89.5, 0, 4}, {"south-pole", -89.5, 0, 4}, {"7.5-down", -7.5, 99, 8},
+  };
+  for (const Case& c : cases) {
+    const double e = degToRad(c.elevationDeg);
+    // Far away on purpose: the dome stays at the eye, wherever the eye is.
+    look({5000, -300, 12}, {5000 + float(std::sin(0.3) * std::cos(e)), -300 + float(std::sin(e)),
+                            12 - float(std::cos(0.3) * std::cos(e))});
+    render(c.label);
+    const Rgba p = centre();
+    EXPECT_TRUE(near(p, {0, 0, std::uint8_t(c.expectedBlue)}, c.tolerance)) << c.label;
+  }
+}
+
+TEST_F(RenderTest, DecalSphereShowsItsMapAtFullBrightnessOnEverySide) {
+  // Quadrants: top-left red, top-right green, bottom-left blue, bottom-right yellow.
+  auto map = solidImage(64, 32, [](int x, int y) -> Rgba {
+    if (y < 16) return x < 32 ? Rgba{255, 0, 0, 255} : Rgba{0, 255, 0, 255};
+    return x < 32 ? Rgba{0, 0, 255, 255} : Rgba{255, 255, 0, 255};
+  });
+  auto& light = scene.root().createChild<LightSource>("light");
+  light.setPosition({100, 0, 0});  // lights the +X side only
+  auto& sun = scene.root().createChild<Sphere>("sun");
+  sun.setRadius(1);
+  sun.setSlices(64);
+  sun.setStacks(64);
+  sun.material().texture.image = map;
+  sun.material().texture.mode = TextureMode::tmDecal;
+  struct Case {
+    const char* label;
+    Vec3f eye;
+    Rgba north, south;  // longitude 90 (+X) is the map's left half, 270 its right half
+  };
+  const Case cases[] = {
+      {"lit-side", {4, 0, 0}, {255, 0, 0, 255}, {0, 0, 255, 255}},
+      {"dark-side", {-4, 0, 0}, {0, 255, 0, 255}, {255, 255, 0, 255}},
+  };
+  for (const Case& c : cases) {
+    look(c.eye, {0, 0, 0});
+    render(c.label);
+    EXPECT_TRUE(near(at(kWidthPx / 2, kHeightPx / 2 - 30), c.north, 3)) << c.label << " north";
+    EXPECT_TRUE(near(at(kWidthPx / 2, kHeightPx / 2 + 30), c.south, 3)) << c.label << " south";
+  }
+}
+
+TEST_F(RenderTest, ModulatedSphereHasALitDaySideAndADimNightSide) {
+  auto& light = scene.root().createChild<LightSource>("light");
+  light.setPosition({1000, 0, 0});
+  light.ambient = {1, 1, 210 / 255.0f, 1};
+  auto& planet = scene.root().createChild<Sphere>("planet");
+  planet.setRadius(1);
+  planet.setSlices(32);
+  planet.setStacks(32);
+  planet.material().texture.image = solidImage(8, 4, [](int, int) { return Rgba{255, 255, 255, 255}; });
+  planet.material().texture.mode = TextureMode::tmModulate;
+  look({0, 0, 4}, {0, 0, 0});
+  render("front");
+  // The ball's rim is about 94 pixels from the centre; sample well inside it.
+  const Rgba day = at(kWidthPx / 2 + 70, kHeightPx / 2);
+  const Rgba night = at(kWidthPx / 2 - 70, kHeightPx / 2);
+  // Night: ambient only, material 0.2 × (global 0.2 + light (1, 1, 210/255)).
+  EXPECT_TRUE(near(night, {61, 61, 52}, 3));
+  EXPECT_GT(day[0], 180);
+  EXPECT_GT(day[0], 2 * night[0]);
+}
+
+class BlendedDiskTest : public RenderTest {
+ protected:
+  Sphere& backdrop = scene.root().createChild<Sphere>("backdrop");
+  Disk& ring = scene.root().createChild<Disk>("ring");
+
+  void SetUp() override {
+    RenderTest::SetUp();
+    // An unlit green ball behind the ring's centre, seen through the hole and the ring.
+    backdrop.setRadius(0.5f);
+    backdrop.material().front.emission = {0, 1, 0, 1};
+    backdrop.material().front.ambient = {0, 0, 0, 1};
+    backdrop.material().front.diffuse = {0, 0, 0, 1};
+    ring.setDirection({0, 1, 0});  // in the XZ plane, its normal +Z now world +Y
+    ring.setUp({0, 0, 1});
+    ring.setInnerRadius(1);
+    ring.setOuterRadius(2);
+    ring.setSlices(64);
+    Material& m = ring.material();
+    m.blendingMode = BlendingMode::bmTransparency;
+    m.faceCulling = FaceCulling::fcNoCull;
+    m.texture.mode = TextureMode::tmReplace;
+    m.texture.minFilter = MinFilter::miLinear;
+    // Red at half opacity, with a fully transparent band between radii 1.4 and 1.6.
+    m.texture.image = solidImage(64, 64, [](int x, int y) -> Rgba {
+      const double r = std::hypot(x + 0.5 - 32, y + 0.5 - 32) / 32 * 2;
+      return (r > 1.4 && r < 1.6) ? Rgba{255, 255, 255, 0} : Rgba{255, 0, 0, 128};
+    });
+  }
+};
+
+TEST_F(BlendedDiskTest, TexturedTransparentDiskShowsFromAboveAndBelow) {
+  for (const float side : {1.0f, -1.0f}) {
+    const char* label = side > 0 ? "above" : "below";
+    look({0, 6 * side, 0.001f}, {0, 0, 0});
+    backdrop.setPosition({0, -1.5f * side, 0});
+    render(label);
+    // Along the screen's x axis: the ring at radius 1.2 is half red over black.
+    const int ringX = columnFor(side > 0 ? 1.2 : -1.2, 6);
+    EXPECT_TRUE(near(at(ringX, kHeightPx / 2), {128, 0, 0}, 6)) << label << ": half opacity";
+    const int gapX = columnFor(side > 0 ? 1.5 : -1.5, 6);
+    EXPECT_TRUE(near(at(gapX, kHeightPx / 2), {0, 0, 0}, 2)) << label << ": alpha-0 texels";
+    EXPECT_TRUE(near(centre(), {0, 255, 0}, 2)) << label << ": ball seen through the hole";
+  }
+}
+
+TEST_F(RenderTest, BlendedRingsAreDrawnFartherFirst) {
+  // Two half-opaque disks facing the eye; each must show through the nearer one.
+  auto makeDisk = [this](const char* name, Color c) -> Disk& {
+    Disk& d = scene.root().createChild<Disk>(name);
+    d.setOuterRadius(1);
+    Material& m = d.material();
+    m.front.ambient = m.front.diffuse = m.front.emission = m.front.specular = c;
+    m.back = m.front;
+    m.blendingMode = BlendingMode::bmTransparency;
+    m.faceCulling = FaceCulling::fcNoCull;
+    return d;
+  };
+  Disk& red = makeDisk("red", {1, 0, 0, 0.5f});
+  Disk& blue = makeDisk("blue", {0, 0, 1, 0.5f});
+  red.setPosition({0, 0, 1});
+  blue.setPosition({0, 0, -1});
+  look({0, 0, 6}, {0, 0, 0});
+  render("red-nearer");
+  // Blue first, red over it: red 0.5, blue 0.25.
+  EXPECT_TRUE(near(centre(), {128, 0, 64}, 4));
+  look({0, 0, -6}, {0, 0, 0});
+  render("blue-nearer");
+  EXPECT_TRUE(near(centre(), {64, 0, 128}, 4));
+}
+
+TEST_F(RenderTest, HiddenParentTakesItsChildrenAlong) {
+  auto& planet = scene.root().createChild<Sphere>("planet");
+  planet.material().front.emission = {1, 1, 1, 1};
+  auto& moon = planet.createChild<Sphere>("moon");
+  moon.setPosition({1.5f, 0, 0});
+  moon.material().front.emission = {1, 1, 1, 1};
+  look({0, 0, 6}, {0, 0, 0});
+  const int moonX = columnFor(1.5, 6);
+  render("shown");
+  EXPECT_TRUE(near(centre(), {255, 255, 255}, 2));
+  EXPECT_TRUE(near(at(moonX, kHeightPx / 2), {255, 255, 255}, 2));
+  planet.setVisible(false);
+  render("hidden");
+  EXPECT_TRUE(near(centre(), {0, 0, 0}, 0));
+  EXPECT_TRUE(near(at(moonX, kHeightPx / 2), {0, 0, 0}, 0)) << "the moon goes with its planet";
+}
+
+TEST_F(RenderTest, HudSpriteAtThirtyPercentCoversTheTextDrawnBeforeIt) {
+  // A tiny atlas: every glyph a full block of 4 × 6 pixels.
+  auto atlas = std::make_shared<Image>();
+  atlas->width = 64;
+  atlas->height = 36;
+  atlas->format = PixelFormat::palette8;
+  atlas->palette = {{0, 0, 0}, {255, 255, 255}};
+  atlas->palette.resize(256);
+  atlas->pixels.assign(64 * 36, 1);
+  std::fill_n(atlas->pixels.begin(), 4, 0);  // the space's first row stays empty
+  BitmapFont font(atlas, {4, 6, 16, 32, 96});
+
+  auto& text = scene.root().createChild<HudText>("text");
+  text.setPosition({10, 5, 0});
+  text.text = "Target:";
+  text.font = &font;
+  text.modulateColor = {1, 0, 0, 1};
+  auto& sprite = scene.root().createChild<HudSprite>("sprite");
+  sprite.setPosition({105, 20, 0});
+  sprite.width = 200;
+  sprite.height = 32;
+  sprite.alphaChannel = 0.3f;
+  Material& m = sprite.material();
+  m.blendingMode = BlendingMode::bmTransparency;
+  m.texture.imageAlpha = ImageAlpha::tiaSuperBlackTransparent;
+  m.texture.image = solidImage(200, 40, [](int, int) { return Rgba{255, 255, 255, 255}; });
+  // Declared after the sprite, still drawn before it: the sprite blends.
+  auto& later = scene.root().createChild<HudText>("later");
+  later.setPosition({10, 18, 0});
+  later.text = "D";
+  later.font = &font;
+  later.modulateColor = {0, 0, 1, 1};
+
+  look({0, 0, 1}, {0, 0, 0});
+  render("hud");
+  EXPECT_TRUE(near(at(12, 7), {255, 77, 77}, 3)) << "red text under 30 % white";
+  EXPECT_TRUE(near(at(12, 20), {77, 77, 255}, 3)) << "blue text under 30 % white";
+  EXPECT_TRUE(near(at(150, 30), {77, 77, 77}, 3)) << "panel over black";
+  EXPECT_TRUE(near(at(150, 50), {0, 0, 0}, 0)) << "below the panel";
+  EXPECT_TRUE(near(at(3, 20), {0, 0, 0}, 0)) << "left of the panel (it starts at x = 5)";
+}
+
+TEST_F(RenderTest, LensFlareShowsWithItsLightInViewAndFadesWhenItLeaves) {
+  auto& light = scene.root().createChild<LightSource>("light");
+  auto& flare = light.createChild<LensFlare>("flare");
+  look({0, 0, 10}, {0, 0, 0});
+  render("first-frame");
+  EXPECT_TRUE(near(centre(), {0, 0, 0}, 0)) << "a dynamic flare starts from nothing";
+  scene.progress(0.05);
+  render("half-grown");
+  const Rgba half = centre();
+  EXPECT_GT(half[0], 0) << "half grown";
+  scene.progress(0.05);
+  render("full");
+  const Rgba full = centre();
+  EXPECT_GT(full[0], 40) << "glow at the light";
+  EXPECT_EQ(flare.currentSize(), 50);
+
+  // Turn the light just beyond the right edge: the glow's inner part still reaches in.
+  const Frustum f = camera.frustum(kWidthPx, kHeightPx);
+  const float beyondX = float(10.0 * (1.0 + 20.0 / kWidthPx) * f.right / f.nearDistance);
+  light.setPosition({beyondX, 0, 0});
+  render("left-view");
+  const int edgeX = kWidthPx - 1;
+  const Rgba leaving = at(edgeX, kHeightPx / 2);
+  EXPECT_GT(leaving[0], 20) << "still drawn at full size in the frame it leaves";
+  scene.progress(0.05);
+  render("fading");
+  const Rgba fading = at(edgeX, kHeightPx / 2);
+  EXPECT_LT(fading[0], leaving[0]);
+  scene.progress(0.05);
+  render("gone");
+  EXPECT_TRUE(near(at(edgeX, kHeightPx / 2), {0, 0, 0}, 0));
+  EXPECT_EQ(flare.currentSize(), 0);
+}
+
+TEST_F(RenderTest, LensFlareBehindTheCameraDrawsNothing) {
+  auto& light = scene.root().createChild<LightSource>("light");
+  auto& flare = light.createChild<LensFlare>("flare");
+  flare.dynamic = false;
+  light.setPosition({0, 0, 20});  // behind an eye at z = 10 looking towards -Z
+  look({0, 0, 10}, {0, 0, 0});
+  render("behind");
+  EXPECT_FALSE(flare.inView());
+  for (int x = 0; x < kWidthPx; x += 8) {
+    for (int y = 0; y < kHeightPx; y += 8) ASSERT_TRUE(near(at(x, y), {0, 0, 0}, 0)) << x << "," << y;
+  }
+}
+
+}  // namespace
+}  // namespace orbelia::engine

@@ -1,0 +1,100 @@
+// orbelia_assetgen OUT_DIR [--earth JPEG] [--font TTF]: writes every image asset into OUT_DIR.
+// Earth and the HUD font need their source files; when one is missing its committed output is kept.
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "Generators.h"
+
+namespace {
+
+using namespace orbelia::tools;
+using Bytes = std::vector<std::uint8_t>;
+
+struct Asset {
+  const char* name;
+  std::function<Bytes()> encode;
+};
+
+struct Options {
+  std::string outDir;
+  std::string earthJpeg = "/usr/share/xplanet/images/earth.jpg";
+  std::string fontFile = "/usr/share/fonts/truetype/liberation2/LiberationMono-Bold.ttf";
+};
+
+Options parse(int argc, char** argv) {
+  if (argc < 2)
+    throw std::runtime_error("usage: orbelia_assetgen OUT_DIR [--earth JPEG] [--font TTF]");
+  Options o;
+  o.outDir = argv[1];
+  for (int i = 2; i + 1 < argc; i += 2) {
+    const std::string key = argv[i];
+    if (key == "--earth") {
+      o.earthJpeg = argv[i + 1];
+    } else if (key == "--font") {
+      o.fontFile = argv[i + 1];
+    } else {
+      throw std::runtime_error("unknown option " + key);
+    }
+  }
+  return o;
+}
+
+int run(const Options& o) {
+  const std::vector<Asset> procedural{
+      {"Sun", [] { return encodeBmp24(makeSun()); }},
+      {"Mercury", [] { return encodeBmp24(makeMercury()); }},
+      {"Venus", [] { return encodeBmp24(makeVenus()); }},
+      {"Moon",
+       [] {
+         const IndexedMap m = makeMoon();
+         return encodeBmp8(m.image, m.palette);
+       }},
+      {"Mars", [] { return encodeBmp24(makeMars()); }},
+      {"Jupiter", [] { return encodeBmp24(makeJupiter()); }},
+      {"Saturn", [] { return encodeBmp24(makeSaturn()); }},
+      {"SaturnRings", [] { return encodeBmp32(makeSaturnRings()); }},
+      {"Uranus", [] { return encodeBmp24(makeUranus()); }},
+      {"UranianRings", [] { return encodeBmp8(makeUranianRings(), greyPalette()); }},
+      {"Neptune", [] { return encodeBmp24(makeNeptune()); }},
+      {"Pluto", [] { return encodeBmp24(makePluto()); }},
+      {"HudBackdrop", [] { return encodeBmp24(makeHudBackdrop()); }},
+  };
+  const std::filesystem::path out(o.outDir);
+  for (const Asset& a : procedural) {
+    writeFile((out / (std::string(a.name) + ".bmp")).string(), a.encode());
+    std::printf("wrote %s.bmp\n", a.name);
+  }
+  if (std::filesystem::exists(o.earthJpeg)) {
+    writeFile((out / "Earth.bmp").string(), encodeBmp24(makeEarth(o.earthJpeg)));
+    std::printf("wrote Earth.bmp from %s\n", o.earthJpeg.c_str());
+  } else {
+    std::printf("kept Earth.bmp: %s is missing (apt-get install xplanet-images)\n",
+                o.earthJpeg.c_str());
+  }
+  if (std::filesystem::exists(o.fontFile)) {
+    const FontAtlas atlas = makeHudFont(o.fontFile);
+    writeFile((out / "HudFont.bmp").string(), encodeBmp8(atlas.image, greyPalette()));
+    const std::string header = hudFontMetricsHeader(atlas);
+    writeFile((out / "HudFontMetrics.h").string(), Bytes(header.begin(), header.end()));
+    std::printf("wrote HudFont.bmp and HudFontMetrics.h from %s\n", o.fontFile.c_str());
+  } else {
+    std::printf("kept HudFont.bmp: %s is missing (apt-get install fonts-liberation2)\n",
+                o.fontFile.c_str());
+  }
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    return run(parse(argc, argv));
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "orbelia_assetgen: %s\n", e.what());
+    return 1;
+  }
+}
