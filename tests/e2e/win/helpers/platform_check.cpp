@@ -215,7 +215,10 @@ void checkMaximizedSaverForm(Win32Backend& backend) {
   form->setMaximized(true);
   form->setBorderless(true);
   form->setCursorHidden(true);
+  bool shown = false;
+  form->onShow = [&] { shown = true; };
   form->setVisible(true);
+  check(shown, "showing a maximised form runs onShow");
   HWND window = asHwnd(form->handle());
   RECT rect{};
   GetWindowRect(window, &rect);
