@@ -170,7 +170,7 @@ case_platform_backend() {
 }
 
 case_saver_fullscreen() {
-  local start mapped window info size width height
+  local start mapped window info size width height caption
   xdotool mousemove 5 5
   start=$(now_ms)
   start_saver /s
@@ -204,7 +204,10 @@ case_saver_fullscreen() {
   # The status caption carries the frame rate of the last second once the HUD timer
   # (1000 ms) has ticked twice since the window appeared.
   while [ $(($(now_ms) - mapped)) -lt 2500 ]; do sleep 0.1; done
-  echo "figure: $ORBELIA_ARCH caption 2.5 s after mapping: $(xdotool getwindowname "$window")"
+  caption=$(xdotool getwindowname "$window")
+  echo "figure: $ORBELIA_ARCH caption 2.5 s after mapping: $caption"
+  [ "$caption" != "Orbelia Screensaver" ] || fail "the HUD timer never replaced the designed caption"
+  echo "ok the HUD timer writes the status caption"
   end_by_pointer "$saver_pid"
 }
 

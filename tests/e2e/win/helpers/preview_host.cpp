@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -110,6 +111,14 @@ int main(int argc, char** argv) {
   pumpUntil([] { return false; }, runningMs);
   checks.expect(WaitForSingleObject(process.hProcess, 0) == WAIT_TIMEOUT,
                 "the saver keeps running while the preview area exists");
+  if (embedded) {
+    // The HUD timer never runs in the preview, so the status caption is never written.
+    char caption[256] = {};
+    GetWindowTextA(child, caption, sizeof(caption));
+    std::printf("caption=%s\n", caption);
+    checks.expect(std::strcmp(caption, "Orbelia Screensaver") == 0,
+                  "the preview keeps its designed caption");
+  }
 
   const DWORD destroyMs = GetTickCount();
   DestroyWindow(host);
