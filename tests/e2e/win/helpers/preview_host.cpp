@@ -1,7 +1,8 @@
 // Stands in for the display settings' preview: a window with a borderless preview area of
 // a known size, into which it starts "<saver> /p <hwnd>". It checks that the saver embeds
 // a child of the area's size, then destroys its window and checks the saver ends.
-// Usage: preview-host <saver path> <width> <height>. Exit 0 when every check passed.
+// Usage: preview-host <saver path> <width> <height> [running ms, default 1000]. Exit 0 when
+// every check passed.
 #include <windows.h>
 
 #include <cstdio>
@@ -14,7 +15,7 @@ namespace {
 constexpr DWORD embedTimeoutMs = 30000;
 constexpr DWORD endTimeoutMs = 5000;
 // The saver keeps drawing inside the area for a while before the host goes away.
-constexpr DWORD runningMs = 1000;
+constexpr DWORD defaultRunningMs = 1000;
 
 struct Checks {
   int failures = 0;
@@ -61,12 +62,13 @@ HWND createHost(int width, int height, HWND* area) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 4) {
-    std::fprintf(stderr, "usage: preview-host <saver> <width> <height>\n");
+  if (argc != 4 && argc != 5) {
+    std::fprintf(stderr, "usage: preview-host <saver> <width> <height> [running ms]\n");
     return 2;
   }
   const int width = std::atoi(argv[2]);
   const int height = std::atoi(argv[3]);
+  const DWORD runningMs = argc == 5 ? std::strtoul(argv[4], nullptr, 10) : defaultRunningMs;
   Checks checks;
   HWND area = nullptr;
   HWND host = createHost(width, height, &area);
