@@ -67,7 +67,8 @@ int main(int argc, char** argv) {
       {&titan, &saturn, -0.9407f, -32.8433f, false},
   };
   for (Body& b : bodies) {
-    if (b.centre) b.startDistance = length(b.object->absolutePositionD() - b.centre->absolutePositionD());
+    if (b.centre)
+      b.startDistance = length(b.object->absolutePositionD() - b.centre->absolutePositionD());
   }
 
   // One step of 1/60 s at time scale 1 is 1/60 simulated hour.
@@ -76,9 +77,11 @@ int main(int argc, char** argv) {
   const auto start = std::chrono::steady_clock::now();
   for (long i = 0; i < steps; ++i) {
     for (const Body& b : bodies) {
-      if (b.revolveFirst && b.centre) b.object->revolveAround(b.centre, 0, b.revolutionDegPerHour * h);
+      if (b.revolveFirst && b.centre)
+        b.object->revolveAround(b.centre, 0, b.revolutionDegPerHour * h);
       b.object->spinAboutUp(b.spinDegPerHour * h);
-      if (!b.revolveFirst && b.centre) b.object->revolveAround(b.centre, 0, b.revolutionDegPerHour * h);
+      if (!b.revolveFirst && b.centre)
+        b.object->revolveAround(b.centre, 0, b.revolutionDegPerHour * h);
     }
     if (i % 1000 == 999 || i == steps - 1) {
       for (const Body& b : bodies) {

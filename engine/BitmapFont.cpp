@@ -24,8 +24,7 @@ BitmapFont::BitmapFont(std::shared_ptr<const Image> atlas, const FontMetrics& me
   }
 }
 
-std::vector<GlyphQuad> BitmapFont::layout(std::string_view text, float leftPx,
-                                          float topPx) const {
+std::vector<GlyphQuad> BitmapFont::layout(std::string_view text, float leftPx, float topPx) const {
   std::vector<GlyphQuad> quads;
   if (texture_.width == 0) return quads;
   const FontMetrics& m = metrics_;

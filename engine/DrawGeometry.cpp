@@ -25,7 +25,8 @@ const GlDisplayList& geometryList(RenderCacheSlot& slot, std::uint32_t revision,
   return cache->list;
 }
 
-void loadModelView(const SceneObject& object, const RenderPass& pass) {
+void loadModelView(const SceneObject& object, RenderPass& pass) {
+  pass.ensure3dProjection();
   glMatrixMode(GL_MODELVIEW);
   const Matrix4d modelView = pass.modelView(object);
   glLoadMatrixd(&modelView.m[0][0]);
@@ -146,7 +147,9 @@ void buildStars(const SkyDome& dome) {
 void drawSphere(const Sphere& sphere, RenderPass& pass) {
   applyMaterial(sphere.effectiveMaterial(), pass);
   loadModelView(sphere, pass);
-  geometryList(sphere.renderCache(), sphere.geometryRevision(), [&] { buildSphere(sphere); }).call();
+  geometryList(sphere.renderCache(), sphere.geometryRevision(), [&] {
+    buildSphere(sphere);
+  }).call();
 }
 
 void drawDisk(const Disk& disk, RenderPass& pass) {
@@ -190,6 +193,7 @@ void drawSkyDome(const SkyDome& dome, RenderPass& pass) {
   Matrix4d turn = dome.absoluteMatrix();
   turn.m[3][0] = turn.m[3][1] = turn.m[3][2] = 0;
   const Matrix4d modelView = turn * pass.viewRotation;
+  pass.ensure3dProjection();
   glMatrixMode(GL_MODELVIEW);
   glLoadMatrixd(&modelView.m[0][0]);
   glScaled(pass.skyRadius, pass.skyRadius, pass.skyRadius);

@@ -116,9 +116,11 @@ bool RenderPass::project(const Vec3d& eyePoint, double& xPx, double& yPx) const 
   const Frustum& f = frustum;
   const double w = -eyePoint.z;
   const double xNdc = (2 * f.nearDistance / (f.right - f.left) * eyePoint.x -
-                       (f.right + f.left) / (f.right - f.left) * w) / w;
+                       (f.right + f.left) / (f.right - f.left) * w) /
+                      w;
   const double yNdc = (2 * f.nearDistance / (f.top - f.bottom) * eyePoint.y -
-                       (f.top + f.bottom) / (f.top - f.bottom) * w) / w;
+                       (f.top + f.bottom) / (f.top - f.bottom) * w) /
+                      w;
   xPx = (xNdc + 1) / 2 * widthPx;
   yPx = (1 - yNdc) / 2 * heightPx;
   return true;

@@ -26,10 +26,9 @@ void childrenInDrawOrder(const SceneObject& parent, const Vec3d& eyeWorld,
     const Vec3d d = o->absolutePositionD() - eyeWorld;
     return dot(d, d);
   };
-  std::stable_sort(out.begin() + std::ptrdiff_t(firstBlended), out.end(),
-                   [&](const SceneObject* a, const SceneObject* b) {
-                     return distance2(a) > distance2(b);
-                   });
+  std::stable_sort(
+      out.begin() + std::ptrdiff_t(firstBlended), out.end(),
+      [&](const SceneObject* a, const SceneObject* b) { return distance2(a) > distance2(b); });
 }
 
 }  // namespace orbelia::engine

@@ -45,8 +45,8 @@ void setScreenState(RenderPass& pass) {
 }
 
 // A filled ellipse: centre colour inside, rim colour at the edge.
-void gradientDisc(double x, double y, double rx, double ry, const Color& centre,
-                  const Color& rim, int segments) {
+void gradientDisc(double x, double y, double rx, double ry, const Color& centre, const Color& rim,
+                  int segments) {
   glBegin(GL_TRIANGLE_FAN);
   color(centre);
   glVertex2d(x, y);
@@ -98,8 +98,10 @@ void drawFlareElements(const LensFlare& flare, double x, double y, double sizePx
         glVertex2d(x - dy * halfWidth, y + dx * halfWidth);
         glVertex2d(x + dy * halfWidth, y - dx * halfWidth);
         color(flare.streaksGradient.toColor);
-        glVertex2d(x + sign * dx * length - dy * halfWidth, y + sign * dy * length + dx * halfWidth);
-        glVertex2d(x + sign * dx * length + dy * halfWidth, y + sign * dy * length - dx * halfWidth);
+        glVertex2d(x + sign * dx * length - dy * halfWidth,
+                   y + sign * dy * length + dx * halfWidth);
+        glVertex2d(x + sign * dx * length + dy * halfWidth,
+                   y + sign * dy * length - dx * halfWidth);
         glEnd();
       }
     }

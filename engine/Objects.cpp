@@ -103,7 +103,10 @@ void LensFlare::progress(double deltaTimeS) {
   if (!dynamic) return;
   // The drawn size moves towards its goal at 10 × size per second: a tenth of a second
   // from nothing to full size.
-  const float goal = inView_ ? size : 0.0f;
+  // A hidden flare (or one under a hidden parent) does not show, so it fades too.
+  bool shown = inView_;
+  for (const SceneObject* o = this; o != nullptr && shown; o = o->parent()) shown = o->visible();
+  const float goal = shown ? size : 0.0f;
   const float stepPx = float(10.0 * double(size) * deltaTimeS);
   if (currentSizePx_ < goal) {
     currentSizePx_ = std::min(goal, currentSizePx_ + stepPx);

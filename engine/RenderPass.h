@@ -35,6 +35,10 @@ struct RenderPass {
   // Eye-space point to window pixels (x right, y down from the top-left); false behind the eye.
   bool project(const Vec3d& eyePoint, double& xPx, double& yPx) const;
   void use3dProjection();
+  // Loads the perspective again after screen-space drawing.
+  void ensure3dProjection() {
+    if (screenProjection) use3dProjection();
+  }
   void useScreenProjection();
 };
 

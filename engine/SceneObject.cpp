@@ -165,30 +165,19 @@ void SceneObject::setAbsolutePosition(const Vec3d& absolutePosition) {
 }
 
 bool SceneObject::reparentTo(SceneObject& newParent) {
+  // A root is owned by whoever created it; a move into its own subtree would make a cycle.
+  if (parent_ == nullptr) return false;
   for (const SceneObject* p = &newParent; p != nullptr; p = p->parent_) {
     if (p == this) return false;
   }
-  if (parent_ == &newParent) {
-    // Stays under the same parent but moves to the end, as a fresh addition would.
-    auto& siblings = parent_->children_;
-    auto it = std::find_if(siblings.begin(), siblings.end(),
-                           [this](const auto& c) { return c.get() == this; });
-    std::rotate(it, it + 1, siblings.end());
-    return true;
-  }
-  std::unique_ptr<SceneObject> self;
-  if (parent_ != nullptr) {
-    auto& siblings = parent_->children_;
-    auto it = std::find_if(siblings.begin(), siblings.end(),
-                           [this](const auto& c) { return c.get() == this; });
-    assert(it != siblings.end());
-    self = std::move(*it);
-    siblings.erase(it);
-  } else {
-    return false;  // a root object is owned by whoever created it and cannot be moved
-  }
+  auto& siblings = parent_->children_;
+  const auto it = std::find_if(siblings.begin(), siblings.end(),
+                               [this](const auto& c) { return c.get() == this; });
+  assert(it != siblings.end());
+  std::unique_ptr<SceneObject> self = std::move(*it);
+  siblings.erase(it);
   parent_ = nullptr;
-  newParent.adoptChild(std::move(self));
+  newParent.adoptChild(std::move(self));  // at the end, as a fresh addition would be
   return true;
 }
 

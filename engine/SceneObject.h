@@ -100,7 +100,7 @@ class SceneObject {
   void revolveAround(const SceneObject* centre, float pitchDeltaDeg, float turnDeltaDeg);
   // Moves the object (with its subtree) to the end of newParent's children; the placement
   // numbers stay and are read in the new parent's frame from then on. Refused (returns false)
-  // when newParent is this object or lies below it.
+  // for a root object and when newParent is this object or lies below it.
   bool reparentTo(SceneObject& newParent);
   // Converts an absolute position into this object's parent frame and stores it.
   void setAbsolutePosition(const Vec3d& absolutePosition);

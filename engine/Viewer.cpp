@@ -25,8 +25,8 @@ void setBaseState(const Viewer& viewer) {
   glCullFace(GL_BACK);
   viewer.faceCulling ? glEnable(GL_CULL_FACE) : glDisable(GL_CULL_FACE);
   viewer.lighting ? glEnable(GL_LIGHTING) : glDisable(GL_LIGHTING);
-  const GLfloat ambient[4] = {viewer.ambientColor.r, viewer.ambientColor.g,
-                              viewer.ambientColor.b, viewer.ambientColor.a};
+  const GLfloat ambient[4] = {viewer.ambientColor.r, viewer.ambientColor.g, viewer.ambientColor.b,
+                              viewer.ambientColor.a};
   glLightModelfv(GL_LIGHT_MODEL_AMBIENT, ambient);
   glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, GL_FALSE);
   glLightModeli(GL_LIGHT_MODEL_LOCAL_VIEWER, GL_FALSE);

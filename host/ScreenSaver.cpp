@@ -85,7 +85,12 @@ void TScreenSaver::ShowProperties() {
     OnPropertiesRequested();
     platform_.application.terminate();
   } else if (!AboutString.empty()) {
+    // The about text is all this mode has to show: the program ends when it is dismissed,
+    // instead of going on to show a windowed saver whose close would overwrite the stored
+    // settings with values it never loaded.
     platform_.os.showMessage(AboutString);
+    platform_.application.setShowMainForm(false);
+    platform_.application.terminate();
   }
 }
 

@@ -27,6 +27,8 @@ class OsMesaTarget {
   void finish() const;
   // RGBA of the pixel at (x, y) counted from the top-left (call finish() first).
   std::array<std::uint8_t, 4> pixel(int x, int y) const;
+  // The colour buffer, RGBA rows from the top (call finish() first).
+  const std::vector<std::uint8_t>& pixels() const { return buffer_; }
   // The colour buffer as a binary PPM (RGB); false when the file cannot be written.
   bool writePpm(const std::string& path) const;
 

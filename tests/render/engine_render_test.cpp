@@ -62,8 +62,8 @@ class RenderTest : public ::testing::Test {
     viewer.render(kWidthPx, kHeightPx);
     target.finish();
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    const std::string path = std::string(ORBELIA_RENDER_ARTEFACTS) + "/" + info->name() + "-" +
-                             label + ".ppm";
+    const std::string path =
+        std::string(ORBELIA_RENDER_ARTEFACTS) + "/" + info->name() + "-" + label + ".ppm";
     if (target.writePpm(path)) std::printf("render artefact: %s\n", path.c_str());
   }
 
@@ -104,7 +104,7 @@ TEST_F(RenderTest, SkyIsBlackAtThePolesAndDarkBlueAtTheHorizon) {
     int expectedBlue, tolerance;
   };
   const Case cases[] = {
-      {"horizon", 0.0, 128, 4},   {"7.5-up", 7.5, 99, 8},   {"45-up", 45, 42, 8},
+      {"horizon", 0.0, 128, 4},   {"7.5-up", 7.5, 99, 8},      {"45-up", 45, 42, 8},
       {"north-pole", 89.5, 0, 4}, {"south-pole", -89.5, 0, 4}, {"7.5-down", -7.5, 99, 8},
   };
   for (const Case& c : cases) {
@@ -116,6 +116,60 @@ TEST_F(RenderTest, SkyIsBlackAtThePolesAndDarkBlueAtTheHorizon) {
     const Rgba p = centre();
     EXPECT_TRUE(near(p, {0, 0, std::uint8_t(c.expectedBlue)}, c.tolerance)) << c.label;
   }
+}
+
+TEST_F(RenderTest, StarsAndFiguresSitOnTheSkyWhereverTheEyeIs) {
+  auto& dome = scene.root().createChild<SkyDome>("sky");
+  dome.setDirection({0, 1, 0});
+  dome.setUp({0, 0, -1});
+  dome.addStar({0, 0, 0.0f, 0x00fff0e8u});   // RA 0: world +X; colour (232, 240, 255)
+  dome.addStar({10, 0, 8.0f, 0x00606666u});  // 10 degrees towards world -Z, faint
+  auto& figures = dome.createChild<Lines>("figures");
+  figures.setDirection({1, 0, 0});
+  figures.setUp({0, 0, 1});
+  figures.setScale({100000, 100000, 100000});
+  figures.setLineWidth(1);
+  figures.setAntiAliased(true);
+  figures.setSplineMode(LineSplineMode::lsmSegments);
+  // From declination 5 to 15 at RA 0: (cos δ sin α, sin δ, cos δ cos α).
+  for (const double dec : {5.0, 15.0}) {
+    figures.addNode({0, float(std::sin(degToRad(dec))), float(std::cos(degToRad(dec)))});
+  }
+
+  look({0, 0, 0}, {1, 0, 0});
+  render("at-origin");
+  const std::vector<std::uint8_t> first = target.pixels();
+  EXPECT_TRUE(near(centre(), {232, 240, 255}, 12)) << "magnitude 0 star at the centre";
+  int brightWidth = 0;
+  for (int x = kWidthPx / 2 - 6; x <= kWidthPx / 2 + 6; ++x)
+    brightWidth += at(x, kHeightPx / 2)[2] > 60;
+  EXPECT_GE(brightWidth, 3) << "about 4.5 pixels wide";
+  EXPECT_LE(brightWidth, 6);
+  // Ten degrees to the left: tan 10° / tan(half field) of the half width.
+  const double tanHalf = 25.4 * kWidthPx / (4 * 96 * 50.0);
+  const int faintX =
+      int(std::lround(kWidthPx / 2.0 - std::tan(degToRad(10)) / tanHalf * kWidthPx / 2));
+  int faintLit = 0, faintMax = 0;
+  for (int x = faintX - 3; x <= faintX + 3; ++x) {
+    for (int y = kHeightPx / 2 - 3; y <= kHeightPx / 2 + 3; ++y) {
+      faintLit += at(x, y)[0] > 10;
+      faintMax = std::max(faintMax, int(at(x, y)[0]));
+    }
+  }
+  EXPECT_GE(faintLit, 1) << "the faint star is drawn";
+  EXPECT_LE(faintLit, 6) << "as a 1.5-pixel point";
+  EXPECT_LE(faintMax, 102) << "no brighter than its colour";
+  const double tanHalfV = 25.4 * kHeightPx / (4 * 96 * 50.0);
+  const int lineY =
+      int(std::lround(kHeightPx / 2.0 - std::tan(degToRad(10)) / tanHalfV * kHeightPx / 2));
+  int lineMax = 0;
+  for (int x = kWidthPx / 2 - 2; x <= kWidthPx / 2 + 2; ++x)
+    lineMax = std::max(lineMax, int(at(x, lineY)[1]));
+  EXPECT_GT(lineMax, 60) << "the figure runs up from the star";
+
+  look({5000, -300, 12}, {5001, -300, 12});
+  render("far-away");
+  EXPECT_TRUE(first == target.pixels()) << "moving the eye leaves sky, stars and figures in place";
 }
 
 TEST_F(RenderTest, DecalSphereShowsItsMapAtFullBrightnessOnEverySide) {
@@ -157,7 +211,9 @@ TEST_F(RenderTest, ModulatedSphereHasALitDaySideAndADimNightSide) {
   planet.setRadius(1);
   planet.setSlices(32);
   planet.setStacks(32);
-  planet.material().texture.image = solidImage(8, 4, [](int, int) { return Rgba{255, 255, 255, 255}; });
+  planet.material().texture.image = solidImage(8, 4, [](int, int) {
+    return Rgba{255, 255, 255, 255};
+  });
   planet.material().texture.mode = TextureMode::tmModulate;
   look({0, 0, 4}, {0, 0, 0});
   render("front");
@@ -333,6 +389,57 @@ TEST_F(RenderTest, LensFlareShowsWithItsLightInViewAndFadesWhenItLeaves) {
   EXPECT_EQ(flare.currentSize(), 0);
 }
 
+TEST_F(RenderTest, SphereGeometryIsRebuiltWhenItsSettingsChange) {
+  auto& ball = scene.root().createChild<Sphere>("ball");
+  ball.material().front.emission = {1, 1, 1, 1};
+  ball.setRadius(0.5f);
+  look({0, 0, 6}, {0, 0, 0});
+  const int insideLargerOnly = columnFor(0.8, 6);
+  render("small");
+  EXPECT_TRUE(near(at(insideLargerOnly, kHeightPx / 2), {0, 0, 0}, 0));
+  ball.setRadius(1);
+  render("large");
+  EXPECT_TRUE(near(at(insideLargerOnly, kHeightPx / 2), {255, 255, 255}, 2));
+}
+
+TEST_F(RenderTest, FrameRateCountsFramesSinceTheLastReset) {
+  viewer.resetFrameRateCounter(100.0);
+  for (int i = 0; i < 3; ++i) viewer.render(kWidthPx, kHeightPx);
+  EXPECT_DOUBLE_EQ(viewer.measuredFrameRate(100.5), 6.0);
+  viewer.resetFrameRateCounter(101.0);
+  EXPECT_DOUBLE_EQ(viewer.measuredFrameRate(101.0), 0.0) << "no time elapsed, no rate";
+  viewer.render(kWidthPx, kHeightPx);
+  EXPECT_DOUBLE_EQ(viewer.measuredFrameRate(101.25), 4.0);
+  EXPECT_EQ(viewer.framesRendered(), 4u);
+}
+
+TEST_F(RenderTest, BodiesAreDrawnOverTheLensFlare) {
+  auto& light = scene.root().createChild<LightSource>("light");
+  light.createChild<LensFlare>("flare").dynamic = false;
+  auto& bodies = scene.root().createChild<DummyCube>("bodies");
+  auto& sun = bodies.createChild<Sphere>("sun");
+  sun.setRadius(0.5f);
+  sun.material().texture.image = solidImage(8, 4, [](int, int) { return Rgba{200, 90, 20, 255}; });
+  look({0, 0, 10}, {0, 0, 0});
+  render("sun-over-flare");
+  EXPECT_TRUE(near(centre(), {200, 90, 20}, 3)) << "the sphere covers the flare's centre";
+  const int besideSun = columnFor(1.0, 10);
+  EXPECT_GT(at(besideSun, kHeightPx / 2)[0], 20) << "the glow shows around it";
+}
+
+TEST_F(RenderTest, BackFacesOfSpheresAreNeverDrawn) {
+  auto& shell = scene.root().createChild<Sphere>("shell");
+  shell.setRadius(5);
+  shell.material().front.emission = {1, 1, 1, 1};
+  shell.material().back.emission = {1, 1, 1, 1};
+  look({0, 0, 1}, {0, 0, 0});  // inside: only back faces face the eye
+  render("inside");
+  EXPECT_TRUE(near(centre(), {0, 0, 0}, 0));
+  look({0, 0, 20}, {0, 0, 0});
+  render("outside");
+  EXPECT_TRUE(near(centre(), {255, 255, 255}, 0));
+}
+
 TEST_F(RenderTest, LensFlareBehindTheCameraDrawsNothing) {
   auto& light = scene.root().createChild<LightSource>("light");
   auto& flare = light.createChild<LensFlare>("flare");
@@ -342,7 +449,8 @@ TEST_F(RenderTest, LensFlareBehindTheCameraDrawsNothing) {
   render("behind");
   EXPECT_FALSE(flare.inView());
   for (int x = 0; x < kWidthPx; x += 8) {
-    for (int y = 0; y < kHeightPx; y += 8) ASSERT_TRUE(near(at(x, y), {0, 0, 0}, 0)) << x << "," << y;
+    for (int y = 0; y < kHeightPx; y += 8)
+      ASSERT_TRUE(near(at(x, y), {0, 0, 0}, 0)) << x << "," << y;
   }
 }
 

@@ -18,11 +18,8 @@ TEST(CameraProjection, FieldOfViewByWindowAndFocalLength) {
     double horizontalDeg, verticalDeg;  // < 0: not checked
   };
   const Case cases[] = {
-      {1024, 768, 50, 107, 91},
-      {640, 480, 50, 80, 65},
-      {152, 112, 50, 23, 17},
-      {1024, 768, 30, 132, -1},
-      {1024, 768, 70, 88, -1},
+      {1024, 768, 50, 107, 91}, {640, 480, 50, 80, 65},  {152, 112, 50, 23, 17},
+      {1024, 768, 30, 132, -1}, {1024, 768, 70, 88, -1},
   };
   for (const Case& c : cases) {
     Camera camera;
@@ -54,8 +51,8 @@ TEST(CameraProjection, FocalLengthZeroNegativeOrNaNBecomesOne) {
   struct Case {
     float given, expected;
   };
-  const Case cases[] = {{0, 1}, {-5, 1}, {std::numeric_limits<float>::quiet_NaN(), 1},
-                        {0.5f, 0.5f}, {42.4f, 42.4f}};
+  const Case cases[] = {
+      {0, 1}, {-5, 1}, {std::numeric_limits<float>::quiet_NaN(), 1}, {0.5f, 0.5f}, {42.4f, 42.4f}};
   for (const Case& c : cases) {
     Camera camera;
     camera.setFocalLength(c.given);

@@ -26,7 +26,8 @@ void putU16(Bytes& b, size_t at, std::uint16_t v) {
 // Writes a minimal uncompressed bitmap; rowsTopDown holds the file's pixel bytes per row in
 // picture order (top row first), already in the file's byte order (B, G, R[, A] or indices).
 Bytes makeBmp(int width, int height, int bitCount, bool topDown,
-              const std::vector<Bytes>& rowsTopDown, const std::vector<PaletteEntry>& palette = {}) {
+              const std::vector<Bytes>& rowsTopDown,
+              const std::vector<PaletteEntry>& palette = {}) {
   const size_t stride = ((size_t(width) * bitCount + 31) / 32) * 4;
   const size_t paletteBytes = palette.size() * 4;
   const size_t offset = 14 + 40 + paletteBytes;
@@ -41,19 +42,21 @@ Bytes makeBmp(int width, int height, int bitCount, bool topDown,
   putU16(b, 28, std::uint16_t(bitCount));
   putU32(b, 46, std::uint32_t(palette.size()));
   for (size_t i = 0; i < palette.size(); ++i) {
-    b[54 + i * 4 + 0] = palette[i].b, b[54 + i * 4 + 1] = palette[i].g, b[54 + i * 4 + 2] = palette[i].r;
+    b[54 + i * 4 + 0] = palette[i].b, b[54 + i * 4 + 1] = palette[i].g,
+                   b[54 + i * 4 + 2] = palette[i].r;
   }
   for (int row = 0; row < height; ++row) {
     const int fileRow = topDown ? row : height - 1 - row;
-    std::copy(rowsTopDown[row].begin(), rowsTopDown[row].end(), b.begin() + offset + fileRow * stride);
+    std::copy(rowsTopDown[row].begin(), rowsTopDown[row].end(),
+              b.begin() + offset + fileRow * stride);
   }
   return b;
 }
 
 TEST(DecodeBmp, TwentyFourBitBottomUpWithRowPadding) {
   // 3 pixels a row: 9 bytes padded to 12 in the file.
-  const Bytes bmp = makeBmp(3, 2, 24, false,
-                            {{0, 0, 255, 0, 255, 0, 255, 0, 0}, {1, 2, 3, 4, 5, 6, 7, 8, 9}});
+  const Bytes bmp =
+      makeBmp(3, 2, 24, false, {{0, 0, 255, 0, 255, 0, 255, 0, 0}, {1, 2, 3, 4, 5, 6, 7, 8, 9}});
   BmpError error = BmpError::truncated;
   const auto image = decodeBmp(bmp, &error);
   ASSERT_TRUE(image) << int(error);
@@ -169,13 +172,12 @@ TEST(TexturePrep, SidesGrowToThePowerOfTwoWithinTheLargestSize) {
   };
   const Case cases[] = {
       {200, 40, 1024, 256, 64},  // the HUD backdrop
-      {512, 256, 1024, 512, 256},
-      {1, 1, 1024, 1, 1},
-      {3000, 100, 2048, 2048, 128},
-      {1024, 512, 256, 256, 256},
+      {512, 256, 1024, 512, 256},   {1, 1, 1024, 1, 1},
+      {3000, 100, 2048, 2048, 128}, {1024, 512, 256, 256, 256},
   };
   for (const Case& c : cases) {
-    const Image image = rgbImage(c.widthPx, c.heightPx, Bytes(size_t(c.widthPx) * c.heightPx * 3, 90));
+    const Image image =
+        rgbImage(c.widthPx, c.heightPx, Bytes(size_t(c.widthPx) * c.heightPx * 3, 90));
     const PreparedTexture t = prepareTexture(image, {ImageAlpha::tiaDefault, 1, false, c.maxPx});
     ASSERT_EQ(t.levels.size(), 1u);
     EXPECT_EQ(t.levels[0].width, c.expectedWidth) << c.widthPx << "x" << c.heightPx;
@@ -198,9 +200,8 @@ TEST(TexturePrep, ResamplingKeepsAnEdgeWhereItWas) {
 
 TEST(TexturePrep, StepsRunInOrderAlphaBeforeGammaAndMipmapsDownToOnePixel) {
   // Luminance alpha is taken before gamma brightens the colour.
-  const PreparedTexture t =
-      prepareTexture(rgbImage(200, 40, Bytes(200 * 40 * 3, 64)),
-                     {ImageAlpha::tiaLuminance, 2, true, 1024});
+  const PreparedTexture t = prepareTexture(rgbImage(200, 40, Bytes(200 * 40 * 3, 64)),
+                                           {ImageAlpha::tiaLuminance, 2, true, 1024});
   ASSERT_EQ(t.levels.size(), 9u);  // 256×64 … 4×1, 2×1, 1×1
   EXPECT_EQ(t.levels.back().width, 1);
   EXPECT_EQ(t.levels.back().height, 1);
@@ -220,7 +221,8 @@ class BitmapFontTest : public ::testing::Test {
     image->height = 24;
     image->format = PixelFormat::palette8;
     image->palette.resize(256);
-    for (int i = 0; i < 256; ++i) image->palette[i] = {std::uint8_t(i), std::uint8_t(i), std::uint8_t(i)};
+    for (int i = 0; i < 256; ++i)
+      image->palette[i] = {std::uint8_t(i), std::uint8_t(i), std::uint8_t(i)};
     image->pixels.assign(48 * 24, 0);
     for (int c = 32; c < 128; ++c) {
       const int index = c - 32;

@@ -15,8 +15,7 @@ void expectNear(const Vec3d& actual, const Vec3d& expected, double tolerance = 1
 TEST(EngineMath, PlacementRowsMapLocalAxesScaledThenTranslated) {
   // Left = Up × Direction; a local point x·Left·sx + y·Up·sy + z·Direction·sz + Position.
   const Vec3d up{0, 0, 1}, direction{1, 0, 0};
-  const Matrix4d m =
-      Matrix4d::fromAxes(cross(up, direction), up, direction, {5, 6, 7}, {2, 3, 4});
+  const Matrix4d m = Matrix4d::fromAxes(cross(up, direction), up, direction, {5, 6, 7}, {2, 3, 4});
   expectNear(m.transformPoint({1, 0, 0}), Vec3d{5, 6 + 2, 7});  // Left = +Y
   expectNear(m.transformPoint({0, 1, 0}), Vec3d{5, 6, 7 + 3});  // Up = +Z
   expectNear(m.transformPoint({0, 0, 1}), Vec3d{5 + 4, 6, 7});  // Direction = +X
@@ -34,8 +33,8 @@ TEST(EngineMath, ProductAppliesLeftFactorFirst) {
 TEST(EngineMath, AffineInverseUndoesScaledTiltedPlacement) {
   const Vec3d up = normalized(Vec3d{0, 0.893136, -0.449787});
   const Vec3d direction = normalized(Vec3d{0, 0.449787, 0.893136});
-  const Matrix4d m = Matrix4d::fromAxes(cross(up, direction), up, direction, {10, -20, 30},
-                                        {2, 0.5, 3});
+  const Matrix4d m =
+      Matrix4d::fromAxes(cross(up, direction), up, direction, {10, -20, 30}, {2, 0.5, 3});
   const Matrix4d inv = m.affineInverse();
   for (const Vec3d p : {Vec3d{0, 0, 0}, Vec3d{1, 2, 3}, Vec3d{-7, 0.25, 100}}) {
     expectNear(inv.transformPoint(m.transformPoint(p)), p, 1e-9);

@@ -117,8 +117,8 @@ TEST_F(RevolveAroundTest, PitchDeltaIsClampedNearTheDownPole) {
 TEST_F(RevolveAroundTest, SmallPitchMovesAwayFromUp) {
   planet.setPosition({10, 0, 0});
   planet.revolveAround(&sun, 30, 0);
-  expectNear(planet.position(), {10 * std::cos(0.5235988f), -10 * std::sin(0.5235988f), 0},
-             1e-5f, "thirty degrees below the equator");
+  expectNear(planet.position(), {10 * std::cos(0.5235988f), -10 * std::sin(0.5235988f), 0}, 1e-5f,
+             "thirty degrees below the equator");
 }
 
 TEST_F(RevolveAroundTest, MoonOfTiltedPlanetRevolvesInThePlanetsFrame) {
@@ -131,8 +131,8 @@ TEST_F(RevolveAroundTest, MoonOfTiltedPlanetRevolvesInThePlanetsFrame) {
   // The moon's up is the planet's, so a quarter turn takes local +Z to local +X.
   expectNear(moon.position(), {3, 0, 0}, 1e-5f, "position stored in the planet's frame");
   const Vec3f left = planet.left();
-  expectNear(moon.absolutePosition(),
-             {left.x * 3, left.y * 3, 100 + left.z * 3}, 1e-4f, "absolute");
+  expectNear(moon.absolutePosition(), {left.x * 3, left.y * 3, 100 + left.z * 3}, 1e-4f,
+             "absolute");
 }
 
 TEST_F(RevolveAroundTest, PositionIsConvertedThroughAScaledTurnedParent) {
@@ -253,6 +253,22 @@ TEST(DeclarationOrder, ChildrenKeepTheOrderTheyWereCreatedIn) {
   std::string order;
   for (const auto& c : root.children()) order += c->name() + " ";
   EXPECT_EQ(order, "sky light bodies hud ");
+}
+
+}  // namespace
+}  // namespace orbelia::engine
+
+namespace orbelia::engine {
+namespace {
+
+TEST(ReparentTo, UnderTheSameParentMovesToTheEndAndARootStays) {
+  SceneObject root;
+  SceneObject& a = root.createChild<SceneObject>("a");
+  root.createChild<SceneObject>("b");
+  ASSERT_TRUE(a.reparentTo(root));
+  EXPECT_EQ(root.children().back().get(), &a);
+  SceneObject other;
+  EXPECT_FALSE(root.reparentTo(other)) << "a root has no owner to leave";
 }
 
 }  // namespace

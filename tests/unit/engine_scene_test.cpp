@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/Cadencer.h"
+#include "engine/DrawOrder.h"
 #include "engine/Objects.h"
 #include "engine/Scene.h"
 
@@ -73,11 +74,10 @@ TEST_F(CadencerTest, StepLengthIsCappedAtMaxDeltaTime) {
     double nowS, expectedDeltaS;
   };
   const Reading readings[] = {
-      {100.0, 0.0},    // first reading: nothing elapsed yet
-      {100.016, 0.016},
-      {100.066, 0.05},  // exactly the cap
-      {103.0, 0.05},    // a stall of seconds advances by the cap only
-      {102.0, 0.0},     // a clock going backwards gives no negative step
+      {100.0, 0.0},                       // first reading: nothing elapsed yet
+      {100.016, 0.016}, {100.066, 0.05},  // exactly the cap
+      {103.0, 0.05},                      // a stall of seconds advances by the cap only
+      {102.0, 0.0},                       // a clock going backwards gives no negative step
   };
   for (const Reading& r : readings) {
     const auto delta = cadencer.step(r.nowS);
@@ -123,13 +123,68 @@ TEST(LensFlareFade, GrowsAndShrinksAtTenTimesSizePerSecond) {
   EXPECT_FLOAT_EQ(flare.currentSize(), 50) << "a static flare is always full size";
 }
 
+TEST(LensFlareFade, AHiddenFlareFadesOutEvenWhileItsPointIsInView) {
+  SceneObject light;
+  LensFlare& flare = light.createChild<LensFlare>("flare");
+  flare.setInView(true);
+  flare.progress(0.1);
+  ASSERT_FLOAT_EQ(flare.currentSize(), 50);
+  light.setVisible(false);
+  flare.progress(0.05);
+  EXPECT_FLOAT_EQ(flare.currentSize(), 25);
+}
+
 TEST(StarPointSize, FromMagnitude) {
   struct Case {
     float magnitude, sizePx;
   };
-  const Case cases[] = {{0.0f, 4.5f}, {2.0f, 2.5f}, {2.9f, 1.6f}, {3.0f, 1.5f}, {8.0f, 1.5f},
-                        {-1.5f, 6.0f}};
-  for (const Case& c : cases) EXPECT_FLOAT_EQ(starPointSizePx(c.magnitude), c.sizePx) << c.magnitude;
+  const Case cases[] = {{0.0f, 4.5f}, {2.0f, 2.5f}, {2.9f, 1.6f},
+                        {3.0f, 1.5f}, {8.0f, 1.5f}, {-1.5f, 6.0f}};
+  for (const Case& c : cases)
+    EXPECT_FLOAT_EQ(starPointSizePx(c.magnitude), c.sizePx) << c.magnitude;
+}
+
+}  // namespace
+}  // namespace orbelia::engine
+
+namespace orbelia::engine {
+namespace {
+
+TEST(DrawOrder, OpaqueInDeclarationOrderThenBlendedFarthestFirstHiddenLeftOut) {
+  SceneObject root;
+  auto blended = [&root](const char* name, float z) -> Disk& {
+    Disk& d = root.createChild<Disk>(name);
+    d.material().blendingMode = BlendingMode::bmTransparency;
+    d.setPosition({0, 0, z});
+    return d;
+  };
+  root.createChild<SkyDome>("sky");
+  blended("near ring", 1);
+  root.createChild<Sphere>("planet");
+  blended("far ring", -5);
+  root.createChild<Sphere>("hidden").setVisible(false);
+  blended("middle ring", -2).material().blendingMode = BlendingMode::bmAdditive;
+  root.createChild<HudText>("text");
+
+  std::vector<SceneObject*> order;
+  childrenInDrawOrder(root, {0, 0, 10}, order);
+  std::string names;
+  for (const SceneObject* o : order) names += o->name() + ", ";
+  EXPECT_EQ(names, "sky, planet, text, far ring, middle ring, near ring, ");
+
+  childrenInDrawOrder(root, {0, 0, -10}, order);
+  EXPECT_EQ(order[3]->name(), "near ring") << "seen from the other side the order turns round";
+}
+
+TEST(DrawOrder, ALibraryMaterialDecidesWhetherAnObjectBlends) {
+  MaterialLibrary library;
+  library.add("Rings").blendingMode = BlendingMode::bmTransparency;
+  SceneObject root;
+  Disk& rings = root.createChild<Disk>("rings");
+  rings.setLibMaterial(&library, "Rings");
+  EXPECT_TRUE(drawsBlended(rings));
+  rings.setLibMaterial(&library, "Missing");  // not in the library: its own material
+  EXPECT_FALSE(drawsBlended(rings));
 }
 
 }  // namespace

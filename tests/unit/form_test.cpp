@@ -165,11 +165,14 @@ TEST_F(FormFixture, RefusedPasswordWritesTheSettingsAndLeavesTheSceneStill) {
   EXPECT_TRUE(pollTimer().enabled());
 }
 
-TEST_F(FormFixture, PropertiesModeShowsTheAboutTextAndGoesOnToTheLoop) {
+TEST_F(FormFixture, PropertiesModeShowsTheAboutTextThenEndsWithoutShowingTheForm) {
   create({"/c"});
   EXPECT_TRUE(fake.log.contains("message: Orbelia Screensaver"));
-  EXPECT_FALSE(fake.application.terminated_);
+  EXPECT_TRUE(fake.application.terminated_);
+  EXPECT_FALSE(fake.log.contains("form shown"));
+  EXPECT_FALSE(form->Timer1().enabled());
   EXPECT_TRUE(fake.log.contains("program directory entered")) << "FormCreate still runs";
+  EXPECT_FALSE(fake.settings.keys.count(SettingsKeyPath())) << "nothing is written";
 }
 
 TEST_F(FormFixture, PasswordChangeRunsNoModeHandlerButStillCreatesTheForm) {

@@ -96,7 +96,8 @@ TEST_F(SaverFixture, DispatchTableChoosesTheModeRowByRow) {
     switch (c.mode) {
       case Mode::properties:
         EXPECT_TRUE(log.contains("message: about")) << label;
-        EXPECT_FALSE(fresh.application.terminated_) << label;
+        EXPECT_TRUE(fresh.application.terminated_) << label;
+        EXPECT_FALSE(fresh.application.showMainForm_) << label;
         break;
       case Mode::saver:
         EXPECT_TRUE(log.contains("mutex created: Orbelia::ScreenSaver")) << label;
