@@ -139,6 +139,9 @@ bool Win32Form::createNative() {
 void Win32Form::showNative() {
   if (!createNative()) return;
   if (IsWindowVisible(window_)) return;
+  // Raised here rather than from WM_SHOWWINDOW, which SW_SHOWMAXIMIZED does not send.
+  if (onShow) onShow();
+  if (state_ != NativeState::alive) return;
   const bool maximize = maximized_ && parent_ == 0;
   ShowWindow(window_, maximize ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL);
   if (parent_ == 0) SetForegroundWindow(window_);
@@ -176,8 +179,7 @@ void Win32Form::swapBuffers() {
 
 // --- messages ----------------------------------------------------------------------
 
-LRESULT CALLBACK Win32Form::windowProc(HWND window, UINT message, WPARAM wParam,
-                                       LPARAM lParam) {
+LRESULT CALLBACK Win32Form::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_NCCREATE) {
     auto* create = reinterpret_cast<CREATESTRUCTA*>(lParam);
     auto* form = static_cast<Win32Form*>(create->lpCreateParams);
@@ -220,9 +222,6 @@ LRESULT Win32Form::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_SIZE:
       if (onResize) onResize();
-      return 0;
-    case WM_SHOWWINDOW:
-      if (wParam != FALSE && onShow) onShow();
       return 0;
     case WM_SETCURSOR:
       if (onSetCursor(lParam)) return TRUE;

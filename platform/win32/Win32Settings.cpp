@@ -50,8 +50,8 @@ std::optional<StoredValue> Win32SettingsKey::read(const std::string& name) const
   }
   StoredValue value;
   value.data.resize(sizeBytes);
-  if (sizeBytes > 0 && RegQueryValueExA(key_.get(), name.c_str(), nullptr, &type,
-                                        value.data.data(), &sizeBytes) != ERROR_SUCCESS) {
+  if (sizeBytes > 0 && RegQueryValueExA(key_.get(), name.c_str(), nullptr, &type, value.data.data(),
+                                        &sizeBytes) != ERROR_SUCCESS) {
     return std::nullopt;
   }
   value.data.resize(sizeBytes);

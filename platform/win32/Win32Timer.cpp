@@ -39,8 +39,7 @@ void TimerHost::onTimer(UINT_PTR id) {
   if (found != timers_.end()) found->second->fire();
 }
 
-LRESULT CALLBACK TimerHost::windowProc(HWND window, UINT message, WPARAM wParam,
-                                       LPARAM lParam) {
+LRESULT CALLBACK TimerHost::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_NCCREATE) {
     auto* create = reinterpret_cast<CREATESTRUCTA*>(lParam);
     SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));

@@ -25,7 +25,9 @@ WindowClass::WindowClass(HINSTANCE instance, const char* name, WNDPROC windowPro
 WindowClass::~WindowClass() { unregister(); }
 
 WindowClass::WindowClass(WindowClass&& other) noexcept
-    : instance_(other.instance_), name_(std::move(other.name_)), atom_(std::exchange(other.atom_, 0)) {}
+    : instance_(other.instance_),
+      name_(std::move(other.name_)),
+      atom_(std::exchange(other.atom_, 0)) {}
 
 WindowClass& WindowClass::operator=(WindowClass&& other) noexcept {
   if (this != &other) {

@@ -170,12 +170,13 @@ case_platform_backend() {
 }
 
 case_saver_fullscreen() {
-  local start window info size width height
+  local start mapped window info size width height caption
   xdotool mousemove 5 5
   start=$(now_ms)
   start_saver /s
   window=$(wait_window "$saver_pid" 30) || fail "/s mapped no window within 30 s"
-  echo "figure: $ORBELIA_ARCH /s start to first mapped window: $(($(now_ms) - start)) ms"
+  mapped=$(now_ms)
+  echo "figure: $ORBELIA_ARCH /s start to first mapped window: $((mapped - start)) ms"
   size=$(screen_size)
   width=${size%x*}
   height=${size#*x}
@@ -200,6 +201,13 @@ case_saver_fullscreen() {
   expect_line "$info" "foreground=1" "it is the foreground window"
   expect_line "$info" "cursor-showing=0" "the pointer is hidden"
   alive "$saver_pid" || fail "the saver ended by itself"
+  # The status caption carries the frame rate of the last second once the HUD timer
+  # (1000 ms) has ticked twice since the window appeared.
+  while [ $(($(now_ms) - mapped)) -lt 2500 ]; do sleep 0.1; done
+  caption=$(xdotool getwindowname "$window")
+  echo "figure: $ORBELIA_ARCH caption 2.5 s after mapping: $caption"
+  [ "$caption" != "Orbelia Screensaver" ] || fail "the HUD timer never replaced the designed caption"
+  echo "ok the HUD timer writes the status caption"
   end_by_pointer "$saver_pid"
 }
 

@@ -53,11 +53,13 @@ void checkMutex(OsServices& os) {
     MutexResult first = os.createMutex(name);
     check(first.mutex != nullptr && first.lastError == 0, "a new mutex name is free");
     MutexResult second = os.createMutex(name);
-    check(second.mutex != nullptr && second.lastError == static_cast<std::uint32_t>(ERROR_ALREADY_EXISTS),
+    check(second.mutex != nullptr &&
+              second.lastError == static_cast<std::uint32_t>(ERROR_ALREADY_EXISTS),
           "a held name reports ERROR_ALREADY_EXISTS");
   }
   MutexResult again = os.createMutex(name);
-  check(again.mutex != nullptr && again.lastError == 0, "the name is free once the handles are gone");
+  check(again.mutex != nullptr && again.lastError == 0,
+        "the name is free once the handles are gone");
 }
 
 void checkSettings(SettingsStore& store) {
@@ -102,10 +104,13 @@ void checkTimers(Application& application, OsServices& os) {
   timer->onTimer = [&] { ++ticks; };
   timer->setIntervalMs(30);
   timer->setEnabled(true);
-  check(pumpUntil(application, [&] { return ticks >= 3; }, 3000), "an enabled timer ticks");
+  check(pumpUntil(
+            application, [&] { return ticks >= 3; }, 3000),
+        "an enabled timer ticks");
   timer->setEnabled(false);
   const int ticksWhenOff = ticks;
-  pumpUntil(application, [] { return false; }, 200);
+  pumpUntil(
+      application, [] { return false; }, 200);
   check(ticks == ticksWhenOff, "a disabled timer does not tick");
 
   // A handler that destroys its own timer (the form closing from a poll tick).
@@ -117,7 +122,9 @@ void checkTimers(Application& application, OsServices& os) {
   };
   selfDestroying->setIntervalMs(20);
   selfDestroying->setEnabled(true);
-  check(pumpUntil(application, [&] { return fired; }, 3000) && !selfDestroying,
+  check(pumpUntil(
+            application, [&] { return fired; }, 3000) &&
+            !selfDestroying,
         "a timer may destroy itself from its own tick");
 
   // An exception must stop at the timer's boundary.
@@ -129,7 +136,8 @@ void checkTimers(Application& application, OsServices& os) {
   };
   throwing->setIntervalMs(20);
   throwing->setEnabled(true);
-  check(pumpUntil(application, [&] { return throws >= 2; }, 3000),
+  check(pumpUntil(
+            application, [&] { return throws >= 2; }, 3000),
         "a tick that throws is caught and the timer goes on");
 }
 
@@ -207,7 +215,10 @@ void checkMaximizedSaverForm(Win32Backend& backend) {
   form->setMaximized(true);
   form->setBorderless(true);
   form->setCursorHidden(true);
+  bool shown = false;
+  form->onShow = [&] { shown = true; };
   form->setVisible(true);
+  check(shown, "showing a maximised form runs onShow");
   HWND window = asHwnd(form->handle());
   RECT rect{};
   GetWindowRect(window, &rect);
@@ -216,7 +227,8 @@ void checkMaximizedSaverForm(Win32Backend& backend) {
         "maximised and borderless covers the whole primary screen");
   check((GetWindowLongA(window, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0, "and it is topmost");
   // The pointer over the client area is no shape at all.
-  SendMessageA(window, WM_SETCURSOR, reinterpret_cast<WPARAM>(window), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+  SendMessageA(window, WM_SETCURSOR, reinterpret_cast<WPARAM>(window),
+               MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
   check(GetCursor() == nullptr, "a hidden cursor sets no pointer shape over the form");
 }
 
@@ -227,7 +239,8 @@ void checkEmbedding(Win32Backend& backend) {
   HWND area = CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE, 10, 10, 160, 120, host,
                               nullptr, GetModuleHandleA(nullptr), nullptr);
   const auto areaHandle = reinterpret_cast<WindowHandle>(area);
-  check(platform.os.isWindow(areaHandle) && !platform.os.isWindow(0), "isWindow tells windows apart");
+  check(platform.os.isWindow(areaHandle) && !platform.os.isWindow(0),
+        "isWindow tells windows apart");
   const auto areaRect = platform.os.windowRect(areaHandle);
   check(areaRect && areaRect->width() == 160 && areaRect->height() == 120,
         "windowRect gives the preview area's size");
@@ -342,7 +355,8 @@ void checkOsServices(OsServices& os) {
   GetModuleFileNameA(nullptr, module, MAX_PATH);
   std::string folder(module);
   folder.resize(folder.find_last_of('\\'));
-  check(_stricmp(current, folder.c_str()) == 0, "enterProgramDirectory moves to the program's folder");
+  check(_stricmp(current, folder.c_str()) == 0,
+        "enterProgramDirectory moves to the program's folder");
 
   const Point position = os.cursorPos();
   POINT expected{};

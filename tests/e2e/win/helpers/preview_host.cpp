@@ -1,11 +1,13 @@
 // Stands in for the display settings' preview: a window with a borderless preview area of
 // a known size, into which it starts "<saver> /p <hwnd>". It checks that the saver embeds
 // a child of the area's size, then destroys its window and checks the saver ends.
-// Usage: preview-host <saver path> <width> <height>. Exit 0 when every check passed.
+// Usage: preview-host <saver path> <width> <height> [running ms, default 1000]. Exit 0 when
+// every check passed.
 #include <windows.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -13,7 +15,7 @@ namespace {
 constexpr DWORD embedTimeoutMs = 30000;
 constexpr DWORD endTimeoutMs = 5000;
 // The saver keeps drawing inside the area for a while before the host goes away.
-constexpr DWORD runningMs = 1000;
+constexpr DWORD defaultRunningMs = 1000;
 
 struct Checks {
   int failures = 0;
@@ -60,18 +62,19 @@ HWND createHost(int width, int height, HWND* area) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 4) {
-    std::fprintf(stderr, "usage: preview-host <saver> <width> <height>\n");
+  if (argc != 4 && argc != 5) {
+    std::fprintf(stderr, "usage: preview-host <saver> <width> <height> [running ms]\n");
     return 2;
   }
   const int width = std::atoi(argv[2]);
   const int height = std::atoi(argv[3]);
+  const DWORD runningMs = argc == 5 ? std::strtoul(argv[4], nullptr, 10) : defaultRunningMs;
   Checks checks;
   HWND area = nullptr;
   HWND host = createHost(width, height, &area);
 
-  std::string commandLine = std::string("\"") + argv[1] + "\" /p " +
-                            std::to_string(reinterpret_cast<UINT_PTR>(area));
+  std::string commandLine =
+      std::string("\"") + argv[1] + "\" /p " + std::to_string(reinterpret_cast<UINT_PTR>(area));
   STARTUPINFOA startup{};
   startup.cb = sizeof(startup);
   PROCESS_INFORMATION process{};
@@ -110,6 +113,14 @@ int main(int argc, char** argv) {
   pumpUntil([] { return false; }, runningMs);
   checks.expect(WaitForSingleObject(process.hProcess, 0) == WAIT_TIMEOUT,
                 "the saver keeps running while the preview area exists");
+  if (embedded) {
+    // The HUD timer never runs in the preview, so the status caption is never written.
+    char caption[256] = {};
+    GetWindowTextA(child, caption, sizeof(caption));
+    std::printf("caption=%s\n", caption);
+    checks.expect(std::strcmp(caption, "Orbelia Screensaver") == 0,
+                  "the preview keeps its designed caption");
+  }
 
   const DWORD destroyMs = GetTickCount();
   DestroyWindow(host);

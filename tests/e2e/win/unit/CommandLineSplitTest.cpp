@@ -37,7 +37,8 @@ class SplitCommandLine : public testing::TestWithParam<SplitCase> {};
 
 TEST_P(SplitCommandLine, GivesTheArgumentsAfterTheProgramPath) {
   const SplitCase& row = GetParam();
-  EXPECT_EQ(splitCommandLine(row.commandLine), row.arguments) << "command line: " << row.commandLine;
+  EXPECT_EQ(splitCommandLine(row.commandLine), row.arguments)
+      << "command line: " << row.commandLine;
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, SplitCommandLine, testing::ValuesIn(splitCases));
