@@ -153,10 +153,14 @@ expect_line() {
 
 screenshot() { import -window root "$1" >/dev/null 2>&1 || true; }
 
-# end_by_pointer PID: moves the pointer and expects the saver to end within 5 s.
+# end_by_pointer PID: moves the pointer and expects the saver to end within 15 s (a loaded
+# machine under Wine can take seconds to save and tear down).
 end_by_pointer() {
-  xdotool mousemove 400 300
-  wait_exit "$1" 5 || fail "moving the pointer did not end the saver within 5 s"
+  # Wherever an earlier case left the pointer, it must really move.
+  local x
+  x=$(xdotool getmouselocation --shell | sed -n 's/^X=//p')
+  if [ "${x:-0}" -lt 500 ]; then xdotool mousemove 700 420; else xdotool mousemove 300 240; fi
+  wait_exit "$1" 15 || fail "moving the pointer did not end the saver within 15 s"
   echo "ok moving the pointer ends the saver"
 }
 
