@@ -3,10 +3,10 @@
 #include "engine/Viewer.h"
 
 #include <array>
-#include <cstring>
 #include <vector>
 
 #include "engine/DrawOrder.h"
+#include "engine/GlCapabilities.h"
 #include "engine/GlResources.h"
 #include "engine/ObjectVisitor.h"
 #include "engine/Objects.h"
@@ -124,8 +124,8 @@ void Viewer::render(int widthPx, int heightPx) {
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
     if (maxSize > 0) capabilities_->maxTextureSizePx = maxSize;
     const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
-    capabilities_->anisotropic =
-        extensions != nullptr && std::strstr(extensions, "GL_EXT_texture_filter_anisotropic");
+    const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    capabilities_->anisotropic = UseAnisotropicFiltering(extensions, renderer);
   }
   ++framesTotal_;
   ++framesSinceReset_;

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "engine/Camera.h"
+#include "engine/GlCapabilities.h"
 #include "engine/Objects.h"
 
 namespace orbelia::engine {
@@ -107,6 +108,35 @@ TEST_F(CameraRigTest, ViewLooksAtTheTargetWithWorldUpKept) {
   const Vec3d above = view.transformPoint(target.absolutePositionD() + Vec3d{0, 1, 0});
   EXPECT_NEAR(above.x, 0, 1e-9);
   EXPECT_GT(above.y, 0);
+}
+
+}  // namespace
+}  // namespace orbelia::engine
+
+namespace orbelia::engine {
+namespace {
+
+TEST(UseAnisotropicFiltering, OnlyWhereAGraphicsProcessorOffersIt) {
+  const char* withAniso = "GL_ARB_multitexture GL_EXT_texture_filter_anisotropic GL_EXT_bgra";
+  struct Case {
+    const char* extensions;
+    const char* renderer;
+    bool expected;
+  };
+  const Case cases[] = {
+      {withAniso, "NVIDIA GeForce RTX 3060/PCIe/SSE2", true},
+      {withAniso, "AMD Radeon RX 6600 (radeonsi, navi23, LLVM 15.0.6, DRM 3.49)", true},
+      {withAniso, "llvmpipe (LLVM 15.0.6, 256 bits)", false},
+      {withAniso, "softpipe", false},
+      {withAniso, "Mesa DRI Intel(R) HD Graphics 620 (KBL GT2)", true},
+      {withAniso, nullptr, true},
+      {"GL_ARB_multitexture GL_EXT_bgra", "NVIDIA GeForce RTX 3060/PCIe/SSE2", false},
+      {nullptr, "NVIDIA GeForce RTX 3060/PCIe/SSE2", false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(UseAnisotropicFiltering(c.extensions, c.renderer), c.expected)
+        << (c.renderer ? c.renderer : "(no renderer)");
+  }
 }
 
 }  // namespace

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <sstream>
+#include <thread>
 
 #include "form/Settings.h"
 #include "platform/x11/SettingsFile.h"
@@ -182,6 +184,43 @@ TEST_F(OrbeliaProgram, TypedLetterEndsTheDesktopWindowAndWritesTheSettings) {
   EXPECT_EQ(doubleOf(values.at(form::FocalLengthValueName())), 50.0);
   EXPECT_EQ(dwordOf(values.at(form::ShowHudValueName())), 1u);
   EXPECT_EQ(dwordOf(values.at(form::SpareFlagValueName())), 1u);
+}
+
+// Each digit sends the camera to its body: the next status caption names it, and the
+// simulated clock in the caption keeps moving, so no body's view stalls the frames.
+TEST_F(OrbeliaProgram, DigitKeysRetargetTheCaptionAndTheAnimationKeepsRunning) {
+  auto program = start({});
+  const Window window = waitForTopLevel(*program);
+  ASSERT_NE(window, 0u);
+  ASSERT_TRUE(waitForSky(window));
+  ASSERT_EQ(runTool({"xdotool", "windowactivate", "--sync", std::to_string(window)}), 0);
+  const std::pair<const char*, const char*> keys[] = {
+      {"0", "Sun"},     {"1", "Mercury"}, {"2", "Venus"},   {"3", "Earth"},   {"4", "Mars"},
+      {"5", "Jupiter"}, {"6", "Saturn"},  {"7", "Uranus"},  {"8", "Neptune"}, {"9", "Pluto"},
+  };
+  std::string previousTime;
+  for (const auto& [key, name] : keys) {
+    ASSERT_EQ(runTool({"xdotool", "key", key}), 0);
+    std::string caption;
+    const std::string target = std::string(" Target: ") + name + " Distance: ";
+    // Two timer ticks: the first may still carry the frames drawn before the key.
+    EXPECT_TRUE(waitUntil(
+        [&] {
+          caption = display_.textProperty(window, "_NET_WM_NAME");
+          return caption.find(target) != std::string::npos;
+        },
+        kStartSeconds))
+        << "key " << key << ": " << caption;
+    // "  Time: (YY:MM:DD:HH)  99:12:30:07 Target: …": the clock moves an hour per second.
+    const auto timeAt = caption.find(")  ");
+    ASSERT_NE(timeAt, std::string::npos) << caption;
+    const std::string time = caption.substr(timeAt + 3, 11);
+    EXPECT_NE(time, previousTime) << "key " << key << ": the simulated clock stood still";
+    previousTime = time;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+  }
+  ASSERT_EQ(runTool({"xdotool", "key", "q"}), 0);
+  EXPECT_EQ(program->waitForExit(kEndSeconds), 0);
 }
 
 TEST_F(OrbeliaProgram, ClosingTheDesktopWindowEndsItWithoutACloseRequest) {
