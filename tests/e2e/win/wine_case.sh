@@ -241,6 +241,23 @@ case_keys() {
   start_saver /s
   window=$(wait_window "$saver_pid" 30) || fail "/s mapped no window within 30 s"
   xdotool windowactivate --sync "$window" 2>/dev/null || true
+  # A digit sends the camera to its body: the status caption names it within two ticks.
+  local key name caption try
+  for key in 6:Saturn 0:Sun; do
+    name=${key#*:}
+    caption=
+    for try in $(seq 0 39); do
+      # Pressed again now and then: the first press may come before the window has focus.
+      [ $((try % 10)) -eq 0 ] && xdotool key "${key%%:*}"
+      caption=$(xdotool getwindowname "$window")
+      case "$caption" in *" Target: $name Distance: "*) break ;; esac
+      sleep 0.1
+    done
+    case "$caption" in
+      *" Target: $name Distance: "*) echo "ok the key ${key%%:*} puts $name into the caption" ;;
+      *) fail "the key ${key%%:*} did not put $name into the caption: $caption" ;;
+    esac
+  done
   # Keys of the key table (faster, slower, a target, the next target) keep the saver up.
   xdotool key plus minus 3 space
   sleep 1
