@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -13,6 +12,7 @@
 #include "engine/Scene.h"
 #include "engine/Viewer.h"
 #include "engine/offscreen/OsMesaTarget.h"
+#include "tests/render/RenderSupport.h"
 
 namespace orbelia::engine {
 namespace {
@@ -58,20 +58,12 @@ class RenderTest : public ::testing::Test {
   }
 
   // Renders a frame and saves it as <test name>-<label>.ppm.
-  void render(const std::string& label) {
-    viewer.render(kWidthPx, kHeightPx);
-    target.finish();
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    const std::string path =
-        std::string(ORBELIA_RENDER_ARTEFACTS) + "/" + info->name() + "-" + label + ".ppm";
-    if (target.writePpm(path)) std::printf("render artefact: %s\n", path.c_str());
-  }
+  void render(const std::string& label) { RenderAndSave(viewer, target, label); }
 
   Rgba at(int x, int y) const { return target.pixel(x, y); }
-  // Column of a point offsetPx world units right of the view's centre, at distance ahead.
+  // Column of a point offset world units right of the view's centre, at distance ahead.
   int columnFor(double offset, double distance) const {
-    const Frustum f = camera.frustum(kWidthPx, kHeightPx);
-    return int(kWidthPx / 2.0 + offset / distance * f.nearDistance / f.right * kWidthPx / 2.0);
+    return ColumnFor(camera, kWidthPx, kHeightPx, offset, distance);
   }
   Rgba centre() const { return at(kWidthPx / 2, kHeightPx / 2); }
 };

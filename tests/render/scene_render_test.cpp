@@ -3,12 +3,12 @@
 // faces, and a hidden planet taking its rings and moons along.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 
 #include "engine/Viewer.h"
 #include "engine/offscreen/OsMesaTarget.h"
 #include "scene/SolarSystem.h"
+#include "tests/render/RenderSupport.h"
 
 namespace orbelia::scene {
 namespace {
@@ -47,14 +47,7 @@ class SceneRenderTest : public ::testing::Test {
     s.GLCamera1->setPosition(Vec3f(body.absolutePositionD() + offset));
   }
 
-  void render(const std::string& label) {
-    viewer.render(kWidthPx, kHeightPx);
-    target.finish();
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    const std::string path =
-        std::string(ORBELIA_RENDER_ARTEFACTS) + "/" + info->name() + "-" + label + ".ppm";
-    if (target.writePpm(path)) std::printf("render artefact: %s\n", path.c_str());
-  }
+  void render(const std::string& label) { engine::RenderAndSave(viewer, target, label); }
 
   Rgba at(int x, int y) const { return target.pixel(x, y); }
   Rgba centre() const { return at(kWidthPx / 2, kHeightPx / 2); }
@@ -69,10 +62,8 @@ class SceneRenderTest : public ::testing::Test {
     }
     return int(sum / count);
   }
-  // Screen column of a point `offset` units right of the view's centre at `distance` ahead.
   int column(double offset, double distance) const {
-    const engine::Frustum f = s.GLCamera1->frustum(kWidthPx, kHeightPx);
-    return int(kWidthPx / 2.0 + offset / distance * f.nearDistance / f.right * kWidthPx / 2.0);
+    return engine::ColumnFor(*s.GLCamera1, kWidthPx, kHeightPx, offset, distance);
   }
 };
 
