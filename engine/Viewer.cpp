@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/DrawOrder.h"
+#include "engine/DrawStars.h"
 #include "engine/GlCapabilities.h"
 #include "engine/GlResources.h"
 #include "engine/ObjectVisitor.h"
@@ -110,6 +111,7 @@ void drawSubtree(SceneObject& object, RenderPass& pass, DrawVisitor& visitor, in
 struct Viewer::Capabilities {
   int maxTextureSizePx = 1024;
   bool anisotropic = false;
+  PointAndLineLimits pointsAndLines;
   std::vector<std::vector<SceneObject*>> orderScratch;
 };
 
@@ -126,7 +128,10 @@ void Viewer::render(int widthPx, int heightPx) {
     const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
     const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     capabilities_->anisotropic = UseAnisotropicFiltering(extensions, renderer);
+    queryPointAndLineLimits(capabilities_->pointsAndLines);
   }
+  PointAndLineLimits& pointsAndLines = capabilities_->pointsAndLines;
+  if (!roundPoints) probeRoundPoints(pointsAndLines, widthPx, heightPx);
   ++framesTotal_;
   ++framesSinceReset_;
 
@@ -152,12 +157,19 @@ void Viewer::render(int widthPx, int heightPx) {
   pass.lighting = lighting;
   pass.maxTextureSizePx = capabilities_->maxTextureSizePx;
   pass.anisotropic = capabilities_->anisotropic;
+  pass.roundPoints = roundPoints.value_or(pointsAndLines.roundPoints);
+  pass.pointsAndLines = &pointsAndLines;
   pass.use3dProjection();
   setLights(scene_.root(), pass);
 
   DrawVisitor visitor(pass);
   drawSubtree(scene_.root(), pass, visitor, 0, capabilities_->orderScratch);
   glFlush();
+}
+
+RoundPoints Viewer::roundPointsInUse() const {
+  if (roundPoints) return *roundPoints;
+  return capabilities_ ? capabilities_->pointsAndLines.roundPoints : RoundPoints::smooth;
 }
 
 double Viewer::measuredFrameRate(double nowS) const {

@@ -4,8 +4,10 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "engine/Camera.h"
+#include "engine/GlCapabilities.h"
 #include "engine/Math.h"
 #include "engine/Scene.h"
 
@@ -24,6 +26,8 @@ class Viewer {
   bool lighting = true;
   Color ambientColor{0.2f, 0.2f, 0.2f, 1};  // global ambient light
   Color backgroundColor{212 / 255.0f, 208 / 255.0f, 200 / 255.0f, 1};
+  // How stars are made round; unset, the first frame large enough to probe decides.
+  std::optional<RoundPoints> roundPoints;
 
   // Draws one frame of widthPx × heightPx into the GL context current on this thread.
   void render(int widthPx, int heightPx);
@@ -32,6 +36,8 @@ class Viewer {
   double measuredFrameRate(double nowS) const;
   void resetFrameRateCounter(double nowS);
   std::uint64_t framesRendered() const { return framesTotal_; }
+  // How the last frame made its stars round.
+  RoundPoints roundPointsInUse() const;
 
  private:
   struct Capabilities;
