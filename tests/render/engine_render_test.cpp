@@ -10,7 +10,7 @@
 #include "engine/BitmapFont.h"
 #include "engine/Objects.h"
 #include "engine/Scene.h"
-#include "engine/Viewer.h"
+#include "engine/GlRenderer.h"
 #include "engine/offscreen/OsMesaTarget.h"
 #include "tests/render/RenderSupport.h"
 
@@ -41,7 +41,7 @@ class RenderTest : public ::testing::Test {
  protected:
   OsMesaTarget target{kWidthPx, kHeightPx};
   Scene scene;
-  Viewer viewer{scene};
+  Viewer viewer{scene, createGlRenderer()};
   Camera& camera = scene.createCamera("camera");
   DummyCube& aim = scene.root().createChild<DummyCube>("aim");
 
@@ -243,11 +243,23 @@ TEST_F(RenderTest, StarsAreRoundAndTheSameSizeWithSmoothedPointsOrSprites) {
   EXPECT_LE(std::abs(shapes[0].lit - shapes[1].lit), 5) << "the same size either way";
 }
 
-TEST_F(RenderTest, TheProbeFindsMesasSmoothedPointsRound) {
+TEST_F(RenderTest, TheProbeFindsMesasSmoothedPointsRoundAndLeavesNoTrace) {
+  // Mesa draws smoothed points round: left to decide, the renderer must draw what it draws
+  // when told to use them, and its probe in the corner must be cleared away.
+  auto& dome = BareSky(scene);
+  dome.addStar({0, 0, 0.0f, 0x00ffffffu});
+  dome.addStar({-3, 2, 1.3f, 0x00b2ccffu});
   look({0, 0, 0}, {1, 0, 0});
-  render("probe");
-  EXPECT_EQ(viewer.roundPointsInUse(), RoundPoints::smooth);
-  EXPECT_TRUE(near(at(2, 2), {0, 0, 0}, 0)) << "the frame's clear covers the probe";
+  render("probed");
+  const std::vector<std::uint8_t> probed = target.pixels();
+  EXPECT_TRUE(near(at(kProbeBlockPx / 2, kHeightPx - kProbeBlockPx / 2), {0, 0, 0}, 0))
+      << "the probe's point is gone";
+  Viewer told{scene, createGlRenderer()};
+  told.camera = &camera;
+  told.backgroundColor = {0, 0, 0, 1};
+  told.roundPoints = RoundPoints::smooth;
+  RenderAndSave(told, target, "told-smooth");
+  EXPECT_TRUE(probed == target.pixels()) << "the probe chose smoothed points";
 }
 
 TEST_F(RenderTest, AHalfPixelFigureLineCarriesHalfTheLightOfAOnePixelLine) {

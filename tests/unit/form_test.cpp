@@ -7,7 +7,7 @@
 
 #include "form/SScene.h"
 #include "form/Settings.h"
-#include "host/Program.h"
+#include "app/Program.h"
 #include "scene/StarTables.h"
 #include "tests/unit/FakePlatform.h"
 
@@ -46,7 +46,7 @@ TEST(ProgramEntry, CreationOrderRunsTheModeBeforeFormCreateAndShowsLast) {
     ASSERT_NE(form, nullptr);
     EXPECT_TRUE(form->visible_);
   };
-  EXPECT_EQ(host::runProgram(fake.platform), 0);
+  EXPECT_EQ(app::runProgram(fake.platform, {}), 0);
   EXPECT_EQ(fake.application.title_, "Orbelia Screensaver");
   const auto& log = fake.log;
   const int dispatch = log.indexOf("mutex created: Orbelia::ScreenSaver");
