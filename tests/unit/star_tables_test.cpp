@@ -1,11 +1,14 @@
 // The shipped star catalogue and constellation figures: the properties the sky relies on,
-// the two loaders, and where both land in the scene.
+// the two loaders, where both land in the scene, and what the notices say about them.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <fstream>
+#include <regex>
 #include <set>
+#include <sstream>
 
 #include "engine/Objects.h"
 #include "engine/Scene.h"
@@ -202,6 +205,40 @@ TEST_F(LoaderTest, FigureNodesAndStarsLandOnTheSameWorldDirections) {
     EXPECT_LT(AngleDeg(star, c.world), 1e-6) << c.label << ": the star";
     EXPECT_LT(AngleDeg(node, c.world), 1e-6) << c.label << ": the figure node";
   }
+}
+
+std::string ReadText(const std::string& path) {
+  std::ifstream in(path);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// Every "<number> <noun>" in the text, with the number as written.
+std::vector<std::string> CountsOf(const std::string& text, const std::string& noun) {
+  std::vector<std::string> counts;
+  const std::regex pattern("([0-9][0-9,]*)\\s+" + noun);
+  for (auto it = std::sregex_iterator(text.begin(), text.end(), pattern);
+       it != std::sregex_iterator(); ++it) {
+    counts.push_back((*it)[1]);
+  }
+  return counts;
+}
+
+TEST(StarTableNotices, NoticeAndScreensaverDescriptionStateTheShippedCounts) {
+  const std::string stars = std::to_string(StarCatalogue.size());
+  const std::string segments = std::to_string(ConstellationSegments.size());
+  for (const char* file : {"NOTICE", ORBELIA_XSCREENSAVER_XML}) {
+    const std::string text = ReadText(std::string(ORBELIA_SOURCE_DIR) + "/" + file);
+    ASSERT_FALSE(text.empty()) << file;
+    const auto starCounts = CountsOf(text, "stars");
+    EXPECT_FALSE(starCounts.empty()) << file << " names no number of stars";
+    for (const std::string& n : starCounts) EXPECT_EQ(n, stars) << file;
+    for (const std::string& n : CountsOf(text, "(line )?segments")) EXPECT_EQ(n, segments) << file;
+  }
+  EXPECT_FALSE(
+      CountsOf(ReadText(std::string(ORBELIA_SOURCE_DIR) + "/NOTICE"), "(line )?segments").empty())
+      << "NOTICE names the number of segments";
 }
 
 }  // namespace
