@@ -200,7 +200,8 @@ class FakeSettingsStore : public platform::SettingsStore {
 
 class FakeLibrary : public platform::Library {
  public:
-  FakeLibrary(std::set<std::string> entries, EventLog& log) : entries_(std::move(entries)), log_(log) {}
+  FakeLibrary(std::set<std::string> entries, EventLog& log)
+      : entries_(std::move(entries)), log_(log) {}
   ~FakeLibrary() override { log_.add("library freed"); }
   void* findEntry(const char* name) override {
     const auto found = entries_.find(name);
@@ -213,7 +214,8 @@ class FakeLibrary : public platform::Library {
 };
 
 struct FakeMutex : platform::NamedMutex {
-  FakeMutex(std::set<std::string>& taken, std::string name) : taken_(taken), name_(std::move(name)) {
+  FakeMutex(std::set<std::string>& taken, std::string name)
+      : taken_(taken), name_(std::move(name)) {
     taken_.insert(name_);
   }
   ~FakeMutex() override { taken_.erase(name_); }
