@@ -80,7 +80,8 @@ class FakeForm : public platform::Form {
     closed_ = true;
     log_.add("form closed");
   }
-  bool makeCurrent() override { return false; }
+  // Without a GL surface (the unit tests) nothing is drawn; a render test binds its own.
+  bool makeCurrent() override { return glSurface ? glSurface() : false; }
   void swapBuffers() override {}
 
   // Simulates the user typing a character into the window.
@@ -93,6 +94,7 @@ class FakeForm : public platform::Form {
   bool borderless_ = false, stayOnTop_ = false, maximized_ = false, visible_ = false;
   bool cursorHidden_ = false, keyPreview_ = false, closed_ = false;
   platform::WindowHandle parent_ = 0;
+  std::function<bool()> glSurface;
 
  private:
   EventLog& log_;
