@@ -47,8 +47,8 @@ int main(int argc, char** argv) {
     const auto begin = std::chrono::steady_clock::now();
     engine::Scene scene;
     engine::MaterialLibrary library;
-    auto font = scene::CreateHudFont();
-    scene::SolarSystem s = scene::BuildSolarSystem(scene, library, font.get());
+    auto font = scene::createHudFont();
+    scene::SolarSystem s = scene::buildSolarSystem(scene, library, font.get());
     scene::LoadStarCatalogue(s.GLSkyDome1);
     scene::LoadConstellationFigures(s.Constellations);
     s.GLCamera1->setTargetObject(s.GLCameraTarget);
@@ -73,8 +73,8 @@ int main(int argc, char** argv) {
     for (const bool withSky : {false, true}) {
       engine::Scene scene;
       engine::MaterialLibrary library;
-      auto font = scene::CreateHudFont();
-      scene::SolarSystem s = scene::BuildSolarSystem(scene, library, font.get());
+      auto font = scene::createHudFont();
+      scene::SolarSystem s = scene::buildSolarSystem(scene, library, font.get());
       if (withSky) {
         scene::LoadStarCatalogue(s.GLSkyDome1);
         scene::LoadConstellationFigures(s.Constellations);

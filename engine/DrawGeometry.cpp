@@ -204,7 +204,7 @@ void drawLines(const Lines& lines, RenderPass& pass) {
   }
   SmoothLine line{lines.lineWidth(), 1};
   if (lines.antiAliased() && pass.pointsAndLines != nullptr) {
-    line = SmoothLineFor(lines.lineWidth(), pass.pointsAndLines->smoothLineMinPx,
+    line = smoothLineFor(lines.lineWidth(), pass.pointsAndLines->smoothLineMinPx,
                          pass.pointsAndLines->smoothLineMaxPx);
   }
   glLineWidth(line.widthPx);

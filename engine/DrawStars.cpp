@@ -61,13 +61,13 @@ void probeRoundPoints(PointAndLineLimits& limits, int widthPx, int heightPx) {
 
   const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
   const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
-  limits.roundPoints = ChooseRoundPoints(ReadSmoothPointProbe(pixels.data()),
+  limits.roundPoints = chooseRoundPoints(readSmoothPointProbe(pixels.data()),
                                          limits.smoothPointMaxPx, version, extensions);
 }
 
 GLuint roundPointTexture(PointAndLineLimits& limits) {
   if (limits.roundPointTexture.name() != 0) return limits.roundPointTexture.name();
-  const std::vector<std::uint8_t> coverage = RoundPointCoverage(kRoundPointTexturePx);
+  const std::vector<std::uint8_t> coverage = roundPointCoverage(kRoundPointTexturePx);
   std::vector<std::uint8_t> rgba;
   rgba.reserve(coverage.size() * 4);
   for (const std::uint8_t a : coverage) rgba.insert(rgba.end(), {255, 255, 255, a});

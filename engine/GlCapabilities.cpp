@@ -10,7 +10,7 @@
 namespace orbelia::engine {
 namespace {
 
-bool HasExtension(const char* extensions, const char* name) {
+bool hasExtension(const char* extensions, const char* name) {
   if (extensions == nullptr) return false;
   const std::size_t length = std::strlen(name);
   for (const char* p = std::strstr(extensions, name); p != nullptr; p = std::strstr(p + 1, name)) {
@@ -22,14 +22,14 @@ bool HasExtension(const char* extensions, const char* name) {
 }
 
 // "2.1 Mesa 22.3.6", "4.5 (Compatibility Profile) ...", "1.1.0": the major version.
-int MajorVersion(const char* version) {
+int majorVersion(const char* version) {
   int major = 0;
   return version != nullptr && std::sscanf(version, "%d", &major) == 1 ? major : 0;
 }
 
 }  // namespace
 
-bool UseAnisotropicFiltering(const char* extensions, const char* renderer) {
+bool useAnisotropicFiltering(const char* extensions, const char* renderer) {
   if (extensions == nullptr || !std::strstr(extensions, "GL_EXT_texture_filter_anisotropic")) {
     return false;
   }
@@ -40,7 +40,7 @@ bool UseAnisotropicFiltering(const char* extensions, const char* renderer) {
   return true;
 }
 
-SmoothPointProbe ReadSmoothPointProbe(const std::uint8_t* rgba) {
+SmoothPointProbe readSmoothPointProbe(const std::uint8_t* rgba) {
   if (rgba == nullptr) return SmoothPointProbe::unknown;
   auto red = [rgba](int x, int y) { return int(rgba[(y * kProbeBlockPx + x) * 4]); };
   const int centre = kProbeBlockPx / 2;
@@ -58,16 +58,16 @@ SmoothPointProbe ReadSmoothPointProbe(const std::uint8_t* rgba) {
                 : (round ? SmoothPointProbe::round : SmoothPointProbe::unknown);
 }
 
-RoundPoints ChooseRoundPoints(SmoothPointProbe probe, float smoothPointMaxPx, const char* version,
+RoundPoints chooseRoundPoints(SmoothPointProbe probe, float smoothPointMaxPx, const char* version,
                               const char* extensions) {
   const bool smoothUsable = probe != SmoothPointProbe::square && smoothPointMaxPx >= kProbePointPx;
   if (smoothUsable) return RoundPoints::smooth;
   const bool sprites =
-      MajorVersion(version) >= 2 || HasExtension(extensions, "GL_ARB_point_sprite");
+      majorVersion(version) >= 2 || hasExtension(extensions, "GL_ARB_point_sprite");
   return sprites ? RoundPoints::sprites : RoundPoints::smooth;
 }
 
-std::vector<std::uint8_t> RoundPointCoverage(int sizePx) {
+std::vector<std::uint8_t> roundPointCoverage(int sizePx) {
   std::vector<std::uint8_t> alpha(std::size_t(std::max(sizePx, 0)) * std::max(sizePx, 0));
   constexpr int kSamples = 4;  // per side of a texel
   const double radius = sizePx / 2.0;
@@ -88,7 +88,7 @@ std::vector<std::uint8_t> RoundPointCoverage(int sizePx) {
   return alpha;
 }
 
-SmoothLine SmoothLineFor(float widthPx, float minWidthPx, float maxWidthPx) {
+SmoothLine smoothLineFor(float widthPx, float minWidthPx, float maxWidthPx) {
   if (!(widthPx > 0) || !(minWidthPx > 0) || !(maxWidthPx >= minWidthPx)) return {widthPx, 1};
   if (widthPx < minWidthPx) return {minWidthPx, widthPx / minWidthPx};
   return {std::min(widthPx, maxWidthPx), 1};

@@ -9,12 +9,12 @@ namespace orbelia::engine {
 // Anisotropic filtering is asked for only where a graphics processor offers it. Mesa's
 // software rasterisers advertise it too, but sampling a nearly edge-on ring with it can take
 // them seconds per frame: the saver would freeze.
-bool UseAnisotropicFiltering(const char* extensions, const char* renderer);
+bool useAnisotropicFiltering(const char* extensions, const char* renderer);
 
 // How the renderer makes stars round.
 enum class RoundPoints {
   smooth,   // smoothed points
-  sprites,  // point sprites carrying a smoothed disc (RoundPointCoverage)
+  sprites,  // point sprites carrying a smoothed disc (roundPointCoverage)
 };
 
 // The probe: a white smoothed point kProbePointPx wide drawn at the centre of a black block
@@ -27,17 +27,17 @@ constexpr int kProbePointPx = 8;
 enum class SmoothPointProbe { round, square, unknown };
 
 // Reads the probe's kProbeBlockPx² RGBA pixels (rows bottom-up, as glReadPixels gives them).
-SmoothPointProbe ReadSmoothPointProbe(const std::uint8_t* rgba);
+SmoothPointProbe readSmoothPointProbe(const std::uint8_t* rgba);
 
 // Smoothed points wherever the GL draws them round up to kProbePointPx; otherwise point
 // sprites where it has them (GL 2.0, or GL_ARB_point_sprite); otherwise smoothed points after
 // all, the best such a GL offers. An inconclusive probe trusts the smoothing.
-RoundPoints ChooseRoundPoints(SmoothPointProbe probe, float smoothPointMaxPx, const char* version,
+RoundPoints chooseRoundPoints(SmoothPointProbe probe, float smoothPointMaxPx, const char* version,
                               const char* extensions);
 
 // Alpha (0 to 255) of a smoothed disc filling a sizePx × sizePx texture, rows in order: the
 // point sprites' image.
-std::vector<std::uint8_t> RoundPointCoverage(int sizePx);
+std::vector<std::uint8_t> roundPointCoverage(int sizePx);
 
 // A smoothed line as the GL can draw it: narrower than its thinnest smoothed line, the line
 // is drawn that thin with its alpha scaled down, so that it carries the same weight.
@@ -46,6 +46,6 @@ struct SmoothLine {
   float alphaScale;
 };
 // The range is the GL's smoothed line widths; an empty or unknown range leaves the width.
-SmoothLine SmoothLineFor(float widthPx, float minWidthPx, float maxWidthPx);
+SmoothLine smoothLineFor(float widthPx, float minWidthPx, float maxWidthPx);
 
 }  // namespace orbelia::engine

@@ -22,7 +22,7 @@ static_assert(sizeof(TStarRecord) == 16);
 
 // An end of a figure segment: a unit vector in the lines object's own axes, x = cos δ sin α,
 // y = sin δ, z = cos δ cos α, then a word that is not read.
-struct TConstellationVertex {
+struct ConstellationVertex {
   float x;
   float y;
   float z;
@@ -30,8 +30,8 @@ struct TConstellationVertex {
 };
 
 struct TConstellationSegment {
-  TConstellationVertex A;
-  TConstellationVertex B;
+  ConstellationVertex A;
+  ConstellationVertex B;
 };
 static_assert(sizeof(TConstellationSegment) == 32);
 

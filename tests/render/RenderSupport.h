@@ -14,7 +14,7 @@
 namespace orbelia::engine {
 
 // Renders one frame into the target and saves it as <test name>-<label>.ppm.
-inline void RenderAndSave(Viewer& viewer, OsMesaTarget& target, const std::string& label) {
+inline void renderAndSave(Viewer& viewer, OsMesaTarget& target, const std::string& label) {
   viewer.render(target.widthPx(), target.heightPx());
   target.finish();
   const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
@@ -25,7 +25,7 @@ inline void RenderAndSave(Viewer& viewer, OsMesaTarget& target, const std::strin
 
 // Window pixel (x right, y down from the top-left) where a world direction seen from the
 // camera lands, as for the eye-centred sky; false when it lies behind the camera.
-inline bool ProjectDirection(const Camera& camera, int widthPx, int heightPx,
+inline bool projectDirection(const Camera& camera, int widthPx, int heightPx,
                              const Vec3d& direction, double& xPx, double& yPx) {
   const Vec3d eye = camera.viewMatrix().transformVector(direction);
   if (eye.z >= 0) return false;
@@ -36,7 +36,7 @@ inline bool ProjectDirection(const Camera& camera, int widthPx, int heightPx,
 }
 
 // Screen column of a point `offset` units right of the view's centre, `distance` ahead.
-inline int ColumnFor(const Camera& camera, int widthPx, int heightPx, double offset,
+inline int columnFor(const Camera& camera, int widthPx, int heightPx, double offset,
                      double distance) {
   const Frustum f = camera.frustum(widthPx, heightPx);
   return int(widthPx / 2.0 + offset / distance * f.nearDistance / f.right * widthPx / 2.0);

@@ -8,9 +8,9 @@
 #include <string>
 
 #include "engine/BitmapFont.h"
+#include "engine/GlRenderer.h"
 #include "engine/Objects.h"
 #include "engine/Scene.h"
-#include "engine/GlRenderer.h"
 #include "engine/offscreen/OsMesaTarget.h"
 #include "tests/render/RenderSupport.h"
 
@@ -58,12 +58,12 @@ class RenderTest : public ::testing::Test {
   }
 
   // Renders a frame and saves it as <test name>-<label>.ppm.
-  void render(const std::string& label) { RenderAndSave(viewer, target, label); }
+  void render(const std::string& label) { renderAndSave(viewer, target, label); }
 
   Rgba at(int x, int y) const { return target.pixel(x, y); }
   // Column of a point offset world units right of the view's centre, at distance ahead.
   int columnFor(double offset, double distance) const {
-    return ColumnFor(camera, kWidthPx, kHeightPx, offset, distance);
+    return engine::columnFor(camera, kWidthPx, kHeightPx, offset, distance);
   }
   Rgba centre() const { return at(kWidthPx / 2, kHeightPx / 2); }
 };
@@ -165,14 +165,14 @@ TEST_F(RenderTest, StarsAndFiguresSitOnTheSkyWhereverTheEyeIs) {
 }
 
 // A sky without bands in the dome's orientation, to put single stars and figures on.
-SkyDome& BareSky(Scene& scene) {
+SkyDome& bareSky(Scene& scene) {
   auto& dome = scene.root().createChild<SkyDome>("sky");
   dome.setDirection({0, 1, 0});
   dome.setUp({0, 0, -1});
   return dome;
 }
 
-Lines& FiguresOf(SkyDome& dome, float widthPx) {
+Lines& figuresOf(SkyDome& dome, float widthPx) {
   auto& figures = dome.createChild<Lines>("figures");
   figures.setDirection({1, 0, 0});
   figures.setUp({0, 0, 1});
@@ -184,7 +184,7 @@ Lines& FiguresOf(SkyDome& dome, float widthPx) {
 }
 
 // A node in the figures' axes for right ascension and declination in degrees.
-Vec3f FigureNode(double raDeg, double decDeg) {
+Vec3f figureNode(double raDeg, double decDeg) {
   const double ra = degToRad(raDeg), dec = degToRad(decDeg);
   return {float(std::cos(dec) * std::sin(ra)), float(std::sin(dec)),
           float(std::cos(dec) * std::cos(ra))};
@@ -203,7 +203,7 @@ TEST_F(RenderTest, StarsAreRoundAndTheSameSizeWithSmoothedPointsOrSprites) {
   // view's centre, so that a disc and a square differ in the corners of its 5 × 5 pixels.
   const double tanHalf = 25.4 * kWidthPx / (4 * 96 * 50.0);
   const double halfPixelDeg = radToDeg(std::atan(0.5 / (kWidthPx / 2.0) * tanHalf));
-  auto& dome = BareSky(scene);
+  auto& dome = bareSky(scene);
   dome.addStar({float(halfPixelDeg), float(halfPixelDeg), 0.0f, 0x00ffffffu});  // 4.5 pixels
   dome.addStar({8, 0, 3.0f, 0x00ffffffu});  // 8 degrees to the left, 1.5 pixels
   look({0, 0, 0}, {1, 0, 0});
@@ -246,7 +246,7 @@ TEST_F(RenderTest, StarsAreRoundAndTheSameSizeWithSmoothedPointsOrSprites) {
 TEST_F(RenderTest, TheProbeFindsMesasSmoothedPointsRoundAndLeavesNoTrace) {
   // Mesa draws smoothed points round: left to decide, the renderer must draw what it draws
   // when told to use them, and its probe in the corner must be cleared away.
-  auto& dome = BareSky(scene);
+  auto& dome = bareSky(scene);
   dome.addStar({0, 0, 0.0f, 0x00ffffffu});
   dome.addStar({-3, 2, 1.3f, 0x00b2ccffu});
   look({0, 0, 0}, {1, 0, 0});
@@ -258,19 +258,19 @@ TEST_F(RenderTest, TheProbeFindsMesasSmoothedPointsRoundAndLeavesNoTrace) {
   told.camera = &camera;
   told.backgroundColor = {0, 0, 0, 1};
   told.roundPoints = RoundPoints::smooth;
-  RenderAndSave(told, target, "told-smooth");
+  renderAndSave(told, target, "told-smooth");
   EXPECT_TRUE(probed == target.pixels()) << "the probe chose smoothed points";
 }
 
 TEST_F(RenderTest, AHalfPixelFigureLineCarriesHalfTheLightOfAOnePixelLine) {
-  auto& dome = BareSky(scene);
-  auto& thin = FiguresOf(dome, 0.5f);
-  auto& wide = FiguresOf(dome, 1.0f);
+  auto& dome = bareSky(scene);
+  auto& thin = figuresOf(dome, 0.5f);
+  auto& wide = figuresOf(dome, 1.0f);
   // Two vertical lines 6 degrees either side of the view's centre.
-  thin.addNode(FigureNode(6, -10));
-  thin.addNode(FigureNode(6, 10));
-  wide.addNode(FigureNode(-6, -10));
-  wide.addNode(FigureNode(-6, 10));
+  thin.addNode(figureNode(6, -10));
+  thin.addNode(figureNode(6, 10));
+  wide.addNode(figureNode(-6, -10));
+  wide.addNode(figureNode(-6, 10));
   look({0, 0, 0}, {1, 0, 0});
   render("half-and-one");
   auto lightAcross = [this](int fromX, int toX) {
@@ -292,9 +292,9 @@ TEST_F(RenderTest, ABodyDrawnBeforeTheFiguresStillHidesThem) {
   ball.material().front.ambient = {0, 0, 0, 1};
   ball.setRadius(0.2f);
   ball.setPosition({5, 0, 0});
-  auto& figures = FiguresOf(BareSky(scene), 1.0f);
-  figures.addNode(FigureNode(0, -20));
-  figures.addNode(FigureNode(0, 20));
+  auto& figures = figuresOf(bareSky(scene), 1.0f);
+  figures.addNode(figureNode(0, -20));
+  figures.addNode(figureNode(0, 20));
   look({0, 0, 0}, {1, 0, 0});
   render("ball-over-figure");
   EXPECT_TRUE(near(centre(), {255, 0, 0}, 2)) << "the ball, not the line";

@@ -21,15 +21,15 @@ using Rgba = std::array<std::uint8_t, 4>;
 constexpr int kWidthPx = 320;
 constexpr int kHeightPx = 240;
 
-int Luminance(const Rgba& p) { return (p[0] * 3 + p[1] * 6 + p[2]) / 10; }
+int luminance(const Rgba& p) { return (p[0] * 3 + p[1] * 6 + p[2]) / 10; }
 
 class SceneRenderTest : public ::testing::Test {
  protected:
   engine::OsMesaTarget target{kWidthPx, kHeightPx};
   engine::Scene scene;
   engine::MaterialLibrary library;
-  std::unique_ptr<engine::BitmapFont> font = CreateHudFont();
-  SolarSystem s = BuildSolarSystem(scene, library, font.get());
+  std::unique_ptr<engine::BitmapFont> font = createHudFont();
+  SolarSystem s = buildSolarSystem(scene, library, font.get());
   engine::Viewer viewer{scene, engine::createGlRenderer()};
 
   void SetUp() override {
@@ -48,23 +48,23 @@ class SceneRenderTest : public ::testing::Test {
     s.GLCamera1->setPosition(Vec3f(body.absolutePositionD() + offset));
   }
 
-  void render(const std::string& label) { engine::RenderAndSave(viewer, target, label); }
+  void render(const std::string& label) { engine::renderAndSave(viewer, target, label); }
 
   Rgba at(int x, int y) const { return target.pixel(x, y); }
   Rgba centre() const { return at(kWidthPx / 2, kHeightPx / 2); }
   // Mean luminance of the square of side 2 × halfSidePx about the view's centre.
-  int MeanLuminance(int halfSidePx) const {
+  int meanLuminance(int halfSidePx) const {
     long sum = 0, count = 0;
     for (int y = kHeightPx / 2 - halfSidePx; y < kHeightPx / 2 + halfSidePx; ++y) {
       for (int x = kWidthPx / 2 - halfSidePx; x < kWidthPx / 2 + halfSidePx; ++x) {
-        sum += Luminance(at(x, y));
+        sum += luminance(at(x, y));
         ++count;
       }
     }
     return int(sum / count);
   }
   int column(double offset, double distance) const {
-    return engine::ColumnFor(*s.GLCamera1, kWidthPx, kHeightPx, offset, distance);
+    return engine::columnFor(*s.GLCamera1, kWidthPx, kHeightPx, offset, distance);
   }
 };
 
@@ -83,12 +83,12 @@ TEST_F(SceneRenderTest, SunShowsItsMapAtFullBrightnessOnEverySide) {
 TEST_F(SceneRenderTest, EarthHasALitDaySideAndADimNightSide) {
   look(*s.GLEarth, {0, 0, -0.4});  // between the Sun and the Earth
   render("day");
-  const int day = MeanLuminance(20);
+  const int day = meanLuminance(20);
   // The same face of the map, now turned away from the Sun and seen from behind.
   s.GLEarth->spinAboutUp(180);
   look(*s.GLEarth, {0, 0, 0.4});
   render("night");
-  const int night = MeanLuminance(20);
+  const int night = meanLuminance(20);
   EXPECT_GT(day, night * 2) << "day " << day << ", night " << night;
   EXPECT_GT(night, 0) << "the night side is dim, not black: the light's ambient part";
 }
@@ -105,8 +105,8 @@ TEST_F(SceneRenderTest, SaturnsRingsShowFromAboveAndBelow) {
     render(label);
     const Rgba ring = at(bRing, kHeightPx / 2);
     const Rgba sky = at(beyond, kHeightPx / 2);
-    EXPECT_GT(Luminance(ring), 60) << label << ": the B ring is bright";
-    EXPECT_GT(Luminance(ring), Luminance(sky) + 40) << label;
+    EXPECT_GT(luminance(ring), 60) << label << ": the B ring is bright";
+    EXPECT_GT(luminance(ring), luminance(sky) + 40) << label;
     EXPECT_GT(sky[2], sky[0]) << label << ": sky beyond the rings";
   }
 }
@@ -136,10 +136,10 @@ class OrionTest : public SceneRenderTest {
     s.GLCamera1->setFocalLength(100);
     s.GLCamera1->setPosition(Vec3f(eye));
     s.GLCamera1->setTargetObject(&aim);
-    aim.setPosition(Vec3f(eye + SkyDirection(83.7, -0.4) * 10.0));
+    aim.setPosition(Vec3f(eye + skyDirection(83.7, -0.4) * 10.0));
   }
 
-  Vec3d SkyDirection(double raDeg, double decDeg) const {
+  Vec3d skyDirection(double raDeg, double decDeg) const {
     return s.GLSkyDome1->absoluteMatrix().transformVector(
         engine::SkyDome::starDirection(float(raDeg), float(decDeg)));
   }
@@ -147,13 +147,13 @@ class OrionTest : public SceneRenderTest {
   struct Pixel {
     int x, y;
   };
-  Pixel Where(const Vec3d& direction) const {
+  Pixel where(const Vec3d& direction) const {
     double x = 0, y = 0;
-    EXPECT_TRUE(engine::ProjectDirection(*s.GLCamera1, kWidthPx, kHeightPx, direction, x, y));
+    EXPECT_TRUE(engine::projectDirection(*s.GLCamera1, kWidthPx, kHeightPx, direction, x, y));
     return {int(std::floor(x)), int(std::floor(y))};
   }
   // Red less green summed over the 5 × 5 pixels around p.
-  int RedOverGreen(Pixel p) const {
+  int redOverGreen(Pixel p) const {
     int sum = 0;
     for (int y = p.y - 2; y <= p.y + 2; ++y) {
       for (int x = p.x - 2; x <= p.x + 2; ++x) sum += at(x, y)[0] - at(x, y)[1];
@@ -161,7 +161,7 @@ class OrionTest : public SceneRenderTest {
     return sum;
   }
   // The brightest pixel (by its largest channel) of the 3 × 3 around p.
-  Rgba Brightest(Pixel p) const {
+  Rgba brightest(Pixel p) const {
     Rgba best{0, 0, 0, 0};
     for (int y = p.y - 1; y <= p.y + 1; ++y) {
       for (int x = p.x - 1; x <= p.x + 1; ++x) {
@@ -186,29 +186,29 @@ TEST_F(OrionTest, BetelgeuseRigelAndTheBeltAtTheirPlacesWithAFigureLineBetween) 
       {"Mintaka", 83.0, -0.3, false},
   };
   for (const Star& star : stars) {
-    const Rgba c = Brightest(Where(SkyDirection(star.ra, star.dec)));
+    const Rgba c = brightest(where(skyDirection(star.ra, star.dec)));
     EXPECT_GT(std::max({c[0], c[1], c[2]}), 200) << star.name << " shines at its place";
     // Added onto the blue sky, blue says little: tell the tints by red against green, over
     // the whole star, part of which the white figure lines through it cover.
-    const int redOverGreen = RedOverGreen(Where(SkyDirection(star.ra, star.dec)));
+    const int redLessGreen = redOverGreen(where(skyDirection(star.ra, star.dec)));
     if (star.orange) {
-      EXPECT_GT(redOverGreen, 150) << star.name << " is orange";
+      EXPECT_GT(redLessGreen, 150) << star.name << " is orange";
     } else {
-      EXPECT_LE(redOverGreen, 0) << star.name << " is bluish white";
+      EXPECT_LE(redLessGreen, 0) << star.name << " is bluish white";
     }
   }
   // Alnitak to Alnilam is a figure segment: a thin white line over the blue sky.
-  const Vec3d alnitak = SkyDirection(85.19, -1.94), alnilam = SkyDirection(84.05, -1.2);
+  const Vec3d alnitak = skyDirection(85.19, -1.94), alnilam = skyDirection(84.05, -1.2);
   for (const double t : {0.35, 0.5, 0.65}) {
-    const Rgba c = Brightest(Where(alnitak * (1 - t) + alnilam * t));
+    const Rgba c = brightest(where(alnitak * (1 - t) + alnilam * t));
     EXPECT_GT(c[0], 40) << "figure line at " << t << " of the way";
   }
-  const Rgba sky = Brightest(Where(SkyDirection(80.5, 2.5)));
+  const Rgba sky = brightest(where(skyDirection(80.5, 2.5)));
   EXPECT_LT(sky[0], 20) << "and no line across the empty sky inside the figure";
 }
 
 TEST_F(OrionTest, ABodyInFrontHidesTheFigureLine) {
-  const Vec3d alnitak = SkyDirection(85.19, -1.94), alnilam = SkyDirection(84.05, -1.2);
+  const Vec3d alnitak = skyDirection(85.19, -1.94), alnilam = skyDirection(84.05, -1.2);
   const Vec3d middle = (alnitak + alnilam) * 0.5;
   auto& ball = scene.root().createChild<engine::Sphere>("ball");
   ball.setRadius(0.2f);  // about 1.1 degrees across from 20 units
@@ -217,7 +217,7 @@ TEST_F(OrionTest, ABodyInFrontHidesTheFigureLine) {
   ball.material().front.ambient = {0, 0, 0, 1};
   ball.material().front.diffuse = {0, 0, 0, 1};
   render("ball-in-front");
-  const Rgba c = Brightest(Where(middle));
+  const Rgba c = brightest(where(middle));
   EXPECT_GT(c[1], 200) << "the ball";
   EXPECT_LT(c[0], 5) << "with no figure line over it";
 }

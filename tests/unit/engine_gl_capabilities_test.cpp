@@ -12,7 +12,7 @@ namespace {
 
 // A probe block as glReadPixels would give it: black, with a white disc or square of the
 // probe's size at its centre (coverage given per pixel by `lit`).
-std::vector<std::uint8_t> ProbeBlock(auto lit) {
+std::vector<std::uint8_t> probeBlock(auto lit) {
   std::vector<std::uint8_t> rgba(kProbeBlockPx * kProbeBlockPx * 4, 0);
   for (int y = 0; y < kProbeBlockPx; ++y) {
     for (int x = 0; x < kProbeBlockPx; ++x) {
@@ -33,24 +33,24 @@ TEST(SmoothPointProbe, TellsADiscFromASquareAndNothingFromEither) {
   };
   const Case cases[] = {
       {"hard-edged disc (Mesa)",
-       ProbeBlock([r](double x, double y) { return std::hypot(x, y) < r ? 255 : 0; }),
+       probeBlock([r](double x, double y) { return std::hypot(x, y) < r ? 255 : 0; }),
        SmoothPointProbe::round},
-      {"disc with a soft rim half a pixel wide", ProbeBlock([r](double x, double y) {
+      {"disc with a soft rim half a pixel wide", probeBlock([r](double x, double y) {
          return std::uint8_t(255 * std::clamp(r + 0.5 - std::hypot(x, y), 0.0, 1.0));
        }),
        SmoothPointProbe::round},
       {"square: smoothing ignored",
-       ProbeBlock([r](double x, double y) { return std::abs(x) < r && std::abs(y) < r ? 255 : 0; }),
+       probeBlock([r](double x, double y) { return std::abs(x) < r && std::abs(y) < r ? 255 : 0; }),
        SmoothPointProbe::square},
-      {"nothing drawn", ProbeBlock([](double, double) { return 0; }), SmoothPointProbe::unknown},
+      {"nothing drawn", probeBlock([](double, double) { return 0; }), SmoothPointProbe::unknown},
       {"a disc too small to judge",
-       ProbeBlock([](double x, double y) { return std::hypot(x, y) < 1.5 ? 255 : 0; }),
+       probeBlock([](double x, double y) { return std::hypot(x, y) < 1.5 ? 255 : 0; }),
        SmoothPointProbe::round},
-      {"everything lit", ProbeBlock([](double, double) { return 255; }), SmoothPointProbe::square},
+      {"everything lit", probeBlock([](double, double) { return 255; }), SmoothPointProbe::square},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(ReadSmoothPointProbe(c.block.data()), c.expected) << c.label;
-  EXPECT_EQ(ReadSmoothPointProbe(nullptr), SmoothPointProbe::unknown);
+    EXPECT_EQ(readSmoothPointProbe(c.block.data()), c.expected) << c.label;
+  EXPECT_EQ(readSmoothPointProbe(nullptr), SmoothPointProbe::unknown);
 }
 
 TEST(RoundPointsChoice, SpritesOnlyWhereSmoothedPointsFailAndSpritesExist) {
@@ -80,14 +80,14 @@ TEST(RoundPointsChoice, SpritesOnlyWhereSmoothedPointsFailAndSpritesExist) {
       {"no version string", SmoothPointProbe::square, 64, nullptr, nullptr, RoundPoints::smooth},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(ChooseRoundPoints(c.probe, c.smoothMaxPx, c.version, c.extensions), c.expected)
+    EXPECT_EQ(chooseRoundPoints(c.probe, c.smoothMaxPx, c.version, c.extensions), c.expected)
         << c.label;
   }
 }
 
 TEST(RoundPointCoverage, AFullCentreAnEmptyRimAndQuarterTurnSymmetry) {
   constexpr int kSize = 16;
-  const auto a = RoundPointCoverage(kSize);
+  const auto a = roundPointCoverage(kSize);
   ASSERT_EQ(a.size(), std::size_t(kSize * kSize));
   auto at = [&a](int x, int y) { return int(a[std::size_t(y) * kSize + x]); };
   EXPECT_EQ(at(7, 7), 255);
@@ -121,7 +121,7 @@ TEST(SmoothLineWidth, NarrowerThanTheGlDrawsKeepsItsWeightThroughAlpha) {
       {0, 1, 10, {0, 1}},
   };
   for (const Case& c : cases) {
-    const SmoothLine line = SmoothLineFor(c.widthPx, c.minPx, c.maxPx);
+    const SmoothLine line = smoothLineFor(c.widthPx, c.minPx, c.maxPx);
     EXPECT_FLOAT_EQ(line.widthPx, c.expected.widthPx) << c.widthPx << " in " << c.minPx;
     EXPECT_FLOAT_EQ(line.alphaScale, c.expected.alphaScale) << c.widthPx << " in " << c.minPx;
   }

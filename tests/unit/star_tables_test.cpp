@@ -21,35 +21,35 @@ namespace {
 using engine::Vec3d;
 
 // Dome axes: (cos δ cos α, cos δ sin α, sin δ); figure axes: (cos δ sin α, sin δ, cos δ cos α).
-Vec3d FigureAxesOf(const TStarRecord& s) {
+Vec3d figureAxesOf(const TStarRecord& s) {
   const Vec3d d = engine::SkyDome::starDirection(s.RA, s.Dec);
   return {d.y, d.z, d.x};
 }
 
-double AngleDeg(const Vec3d& a, const Vec3d& b) {
+double angleDeg(const Vec3d& a, const Vec3d& b) {
   const Vec3d d = a - b;
   return 2 * std::asin(std::min(1.0, std::sqrt(engine::dot(d, d)) / 2)) * 180 / std::numbers::pi;
 }
 
-Vec3d Unit(const Vec3d& v) { return v * (1 / std::sqrt(engine::dot(v, v))); }
+Vec3d unit(const Vec3d& v) { return v * (1 / std::sqrt(engine::dot(v, v))); }
 
 // The catalogue star nearest to a direction in the figures' axes, and how far it is.
 struct Nearest {
   std::size_t index;
   double angleDeg;
 };
-Nearest NearestStar(const Vec3d& direction) {
+Nearest nearestStar(const Vec3d& direction) {
   Nearest best{0, 360};
   for (std::size_t i = 0; i < StarCatalogue.size(); ++i) {
-    const double angle = AngleDeg(direction, FigureAxesOf(StarCatalogue[i]));
+    const double angle = angleDeg(direction, figureAxesOf(StarCatalogue[i]));
     if (angle < best.angleDeg) best = {i, angle};
   }
   return best;
 }
 
-int Red(std::uint32_t c) { return int(c & 0xff); }
-int Green(std::uint32_t c) { return int((c >> 8) & 0xff); }
-int Blue(std::uint32_t c) { return int((c >> 16) & 0xff); }
+int red(std::uint32_t c) { return int(c & 0xff); }
+int green(std::uint32_t c) { return int((c >> 8) & 0xff); }
+int blue(std::uint32_t c) { return int((c >> 16) & 0xff); }
 
 TEST(StarCatalogue, BrightestFirstWithinRangeAndAtTheTablesPrecision) {
   ASSERT_GT(StarCatalogue.size(), 9000u);
@@ -68,7 +68,7 @@ TEST(StarCatalogue, BrightestFirstWithinRangeAndAtTheTablesPrecision) {
     ASSERT_EQ(s.Color >> 24, 0u) << "top byte";
     // The brightest channel follows the magnitude alone, to within one step.
     const double expected = s.Magnitude <= 3.5f ? 255 : 255 * std::pow(1.2, -(s.Magnitude - 3));
-    const int brightest = std::max({Red(s.Color), Green(s.Color), Blue(s.Color)});
+    const int brightest = std::max({red(s.Color), green(s.Color), blue(s.Color)});
     ASSERT_LE(std::abs(brightest - expected), 1.0) << "magnitude " << s.Magnitude;
   }
 }
@@ -94,16 +94,16 @@ TEST(StarCatalogue, KnownStarsAtTheirPlacesWithTheirColours) {
       return s.RA == c.ra && s.Dec == c.dec && s.Magnitude == c.magnitude;
     });
     ASSERT_NE(found, StarCatalogue.end()) << c.name << " is missing";
-    EXPECT_EQ(Red(found->Color), c.r) << c.name;
-    EXPECT_EQ(Green(found->Color), c.g) << c.name;
-    EXPECT_EQ(Blue(found->Color), c.b) << c.name;
+    EXPECT_EQ(red(found->Color), c.r) << c.name;
+    EXPECT_EQ(green(found->Color), c.g) << c.name;
+    EXPECT_EQ(blue(found->Color), c.b) << c.name;
   }
   const TStarRecord& faintest = StarCatalogue.back();
   EXPECT_EQ(faintest.Magnitude, 8.0f);
   EXPECT_EQ(engine::starPointSizePx(faintest.Magnitude), 1.5f) << "the faintest point";
-  EXPECT_NEAR(Red(faintest.Color) / 255.0, 0.4, 0.002);
-  EXPECT_NEAR(Green(faintest.Color) / 255.0, 0.4, 0.002);
-  EXPECT_NEAR(Blue(faintest.Color) / 255.0, 0.376, 0.002);
+  EXPECT_NEAR(red(faintest.Color) / 255.0, 0.4, 0.002);
+  EXPECT_NEAR(green(faintest.Color) / 255.0, 0.4, 0.002);
+  EXPECT_NEAR(blue(faintest.Color) / 255.0, 0.376, 0.002);
 }
 
 TEST(ConstellationSegments, EveryEndIsAUnitVectorOnACatalogueStar) {
@@ -114,10 +114,10 @@ TEST(ConstellationSegments, EveryEndIsAUnitVectorOnACatalogueStar) {
     SCOPED_TRACE("segment " + std::to_string(i));
     std::size_t ends[2];
     int e = 0;
-    for (const TConstellationVertex& v : {s.A, s.B}) {
+    for (const ConstellationVertex& v : {s.A, s.B}) {
       const Vec3d p(v.x, v.y, v.z);
       ASSERT_NEAR(std::sqrt(engine::dot(p, p)), 1.0, 1e-7) << "a unit vector";
-      const Nearest star = NearestStar(p);
+      const Nearest star = nearestStar(p);
       ASSERT_LE(star.angleDeg, 0.02) << "on a catalogue star";
       ends[e++] = star.index;
     }
@@ -127,8 +127,8 @@ TEST(ConstellationSegments, EveryEndIsAUnitVectorOnACatalogueStar) {
 }
 
 TEST(ConstellationSegments, TheFirstEndLiesOnAlmach) {
-  const TConstellationVertex& a = ConstellationSegments.front().A;
-  const Nearest star = NearestStar({a.x, a.y, a.z});
+  const ConstellationVertex& a = ConstellationSegments.front().A;
+  const Nearest star = nearestStar({a.x, a.y, a.z});
   EXPECT_LE(star.angleDeg, 0.01);
   EXPECT_EQ(StarCatalogue[star.index].RA, 30.98f) << "02h03m54.0s, 30.975 rounded up";
   EXPECT_EQ(StarCatalogue[star.index].Dec, 42.33f);
@@ -139,7 +139,7 @@ class LoaderTest : public ::testing::Test {
  protected:
   engine::Scene scene;
   engine::MaterialLibrary library;
-  SolarSystem s = BuildSolarSystem(scene, library, nullptr);
+  SolarSystem s = buildSolarSystem(scene, library, nullptr);
 };
 
 TEST_F(LoaderTest, LoadingTwiceReplacesInsteadOfAdding) {
@@ -199,15 +199,15 @@ TEST_F(LoaderTest, FigureNodesAndStarsLandOnTheSameWorldDirections) {
   const engine::Matrix4d figures = s.Constellations->absoluteMatrix();
   const Vec3d domeCentre = domeTurn.transformPoint({0, 0, 0});
   for (const Case& c : cases) {
-    const Vec3d star = Unit(domeTurn.transformVector(engine::SkyDome::starDirection(c.ra, c.dec)));
+    const Vec3d star = unit(domeTurn.transformVector(engine::SkyDome::starDirection(c.ra, c.dec)));
     const Vec3d node =
-        Unit(figures.transformPoint(Vec3d(c.node.x, c.node.y, c.node.z)) - domeCentre);
-    EXPECT_LT(AngleDeg(star, c.world), 1e-6) << c.label << ": the star";
-    EXPECT_LT(AngleDeg(node, c.world), 1e-6) << c.label << ": the figure node";
+        unit(figures.transformPoint(Vec3d(c.node.x, c.node.y, c.node.z)) - domeCentre);
+    EXPECT_LT(angleDeg(star, c.world), 1e-6) << c.label << ": the star";
+    EXPECT_LT(angleDeg(node, c.world), 1e-6) << c.label << ": the figure node";
   }
 }
 
-std::string ReadText(const std::string& path) {
+std::string readText(const std::string& path) {
   std::ifstream in(path);
   std::ostringstream text;
   text << in.rdbuf();
@@ -215,7 +215,7 @@ std::string ReadText(const std::string& path) {
 }
 
 // Every "<number> <noun>" in the text, with the number as written.
-std::vector<std::string> CountsOf(const std::string& text, const std::string& noun) {
+std::vector<std::string> countsOf(const std::string& text, const std::string& noun) {
   std::vector<std::string> counts;
   const std::regex pattern("([0-9][0-9,]*)\\s+" + noun);
   for (auto it = std::sregex_iterator(text.begin(), text.end(), pattern);
@@ -229,15 +229,15 @@ TEST(StarTableNotices, NoticeAndScreensaverDescriptionStateTheShippedCounts) {
   const std::string stars = std::to_string(StarCatalogue.size());
   const std::string segments = std::to_string(ConstellationSegments.size());
   for (const char* file : {"NOTICE", ORBELIA_XSCREENSAVER_XML}) {
-    const std::string text = ReadText(std::string(ORBELIA_SOURCE_DIR) + "/" + file);
+    const std::string text = readText(std::string(ORBELIA_SOURCE_DIR) + "/" + file);
     ASSERT_FALSE(text.empty()) << file;
-    const auto starCounts = CountsOf(text, "stars");
+    const auto starCounts = countsOf(text, "stars");
     EXPECT_FALSE(starCounts.empty()) << file << " names no number of stars";
     for (const std::string& n : starCounts) EXPECT_EQ(n, stars) << file;
-    for (const std::string& n : CountsOf(text, "(line )?segments")) EXPECT_EQ(n, segments) << file;
+    for (const std::string& n : countsOf(text, "(line )?segments")) EXPECT_EQ(n, segments) << file;
   }
   EXPECT_FALSE(
-      CountsOf(ReadText(std::string(ORBELIA_SOURCE_DIR) + "/NOTICE"), "(line )?segments").empty())
+      countsOf(readText(std::string(ORBELIA_SOURCE_DIR) + "/NOTICE"), "(line )?segments").empty())
       << "NOTICE names the number of segments";
 }
 

@@ -35,8 +35,8 @@ struct Line {
   }
 };
 
-CatalogueStar Parse(const Line& line) {
-  auto star = ParseCatalogueLine(line.text(), "bsc5.dat:9");
+CatalogueStar parse(const Line& line) {
+  auto star = parseCatalogueLine(line.text(), "bsc5.dat:9");
   EXPECT_TRUE(star.has_value()) << line.text();
   return star.value_or(CatalogueStar{});
 }
@@ -58,7 +58,7 @@ TEST(CatalogueLine, PositionsRoundToHundredthsOfADegreeHalvesAwayFromZero) {
     Line line;
     line.ra = c.ra;
     line.dec = c.dec;
-    const CatalogueStar star = Parse(line);
+    const CatalogueStar star = parse(line);
     EXPECT_EQ(star.raHundredthsDeg, c.raHundredths) << c.ra;
     EXPECT_EQ(star.decHundredthsDeg, c.decHundredths) << c.dec;
   }
@@ -79,7 +79,7 @@ TEST(CatalogueLine, MagnitudesAndColourIndicesInEveryWrittenForm) {
     Line line;
     line.v = c.v;
     line.bv = c.bv;
-    const CatalogueStar star = Parse(line);
+    const CatalogueStar star = parse(line);
     EXPECT_EQ(star.vHundredthsMag, c.vHundredths) << "[" << c.v << "]";
     EXPECT_EQ(star.bvHundredthsMag, c.bvHundredths) << "[" << c.bv << "]";
   }
@@ -89,7 +89,7 @@ TEST(CatalogueLine, AnEntryWithoutAPositionIsNoStar) {
   Line line;
   line.ra = "        ";
   line.dec = "       ";
-  EXPECT_FALSE(ParseCatalogueLine(line.text(), "bsc5.dat:1").has_value());
+  EXPECT_FALSE(parseCatalogueLine(line.text(), "bsc5.dat:1").has_value());
 }
 
 TEST(CatalogueLine, AMalformedLineIsRefusedNamingTheLineAndTheField) {
@@ -117,7 +117,7 @@ TEST(CatalogueLine, AMalformedLineIsRefusedNamingTheLineAndTheField) {
     Line line;
     c.change(line);
     try {
-      ParseCatalogueLine(line.text(), "bsc5.dat:42");
+      parseCatalogueLine(line.text(), "bsc5.dat:42");
       ADD_FAILURE() << c.label << ": accepted";
     } catch (const InputError& e) {
       EXPECT_EQ(std::string(e.what()).rfind("bsc5.dat:42: ", 0), 0u) << c.label << ": " << e.what();
@@ -134,14 +134,14 @@ TEST(Catalogue, ReadsEveryStarAndNamesTheLineOfAFault) {
   bad.hr = "13";
   bad.ra = "99aa00.0";
   std::istringstream file(good.text() + "\r\n\n" + faint.text() + "\n");
-  const auto stars = ReadCatalogue(file, "bsc5.dat");
+  const auto stars = readCatalogue(file, "bsc5.dat");
   ASSERT_EQ(stars.size(), 2u) << "the empty line is skipped, the CR dropped";
   EXPECT_EQ(stars[1].hr, 12);
   EXPECT_EQ(stars[1].vHundredthsMag, 650);
 
   std::istringstream broken(good.text() + "\n" + good.text() + "\n" + bad.text() + "\n");
   try {
-    ReadCatalogue(broken, "bsc5.dat");
+    readCatalogue(broken, "bsc5.dat");
     ADD_FAILURE() << "a malformed third line was accepted";
   } catch (const InputError& e) {
     EXPECT_EQ(std::string(e.what()).rfind("bsc5.dat:3: ", 0), 0u) << e.what();
@@ -151,13 +151,13 @@ TEST(Catalogue, ReadsEveryStarAndNamesTheLineOfAFault) {
 TEST(StarTable, MagnitudesToTenthsWithTheBrightestHeldAtZero) {
   const std::pair<int, int> cases[] = {{3, 0},    {-4, 0},   {-146, 0}, {206, 21}, {205, 21},
                                        {204, 20}, {796, 80}, {650, 65}, {645, 65}, {644, 64}};
-  for (const auto& [v, tenths] : cases) EXPECT_EQ(TableMagnitudeTenths(v), tenths) << v;
+  for (const auto& [v, tenths] : cases) EXPECT_EQ(tableMagnitudeTenths(v), tenths) << v;
 }
 
 TEST(StarTable, BrightestChannelFallsByAFactorOf1Point2PerMagnitudeFrom3Point5) {
   const std::pair<int, int> cases[] = {{0, 255},  {30, 255}, {35, 255}, {36, 229}, {40, 212},
                                        {50, 177}, {60, 148}, {70, 123}, {80, 102}};
-  for (const auto& [m, channel] : cases) EXPECT_EQ(BrightestChannel(m), channel) << m;
+  for (const auto& [m, channel] : cases) EXPECT_EQ(brightestChannel(m), channel) << m;
 }
 
 struct Rgb {
@@ -167,7 +167,7 @@ struct Rgb {
 std::ostream& operator<<(std::ostream& out, const Rgb& c) {
   return out << "(" << c.r << ", " << c.g << ", " << c.b << ")";
 }
-Rgb Channels(std::uint32_t color) {
+Rgb channels(std::uint32_t color) {
   return {int(color & 0xff), int((color >> 8) & 0xff), int((color >> 16) & 0xff)};
 }
 
@@ -192,8 +192,8 @@ TEST(StarTable, TintFromTheColourIndexScaledToTheMagnitude) {
       {"Vega's tint at magnitude 4", 40, 0, {193, 200, 212}},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(Channels(StarColor(c.magnitudeTenths, c.bv)), c.expected) << c.star;
-    EXPECT_EQ(StarColor(c.magnitudeTenths, c.bv) >> 24, 0u) << c.star << ": top byte";
+    EXPECT_EQ(channels(starColor(c.magnitudeTenths, c.bv)), c.expected) << c.star;
+    EXPECT_EQ(starColor(c.magnitudeTenths, c.bv) >> 24, 0u) << c.star << ": top byte";
   }
 }
 
@@ -203,8 +203,8 @@ TEST(StarTable, TheBrightestChannelDependsOnlyOnTheMagnitude) {
          {std::optional<int>{}, std::optional<int>{-30}, std::optional<int>{7},
           std::optional<int>{33}, std::optional<int>{65}, std::optional<int>{100},
           std::optional<int>{140}, std::optional<int>{300}}) {
-      const Rgb c = Channels(StarColor(m, bv));
-      ASSERT_EQ(std::max({c.r, c.g, c.b}), BrightestChannel(m))
+      const Rgb c = channels(starColor(m, bv));
+      ASSERT_EQ(std::max({c.r, c.g, c.b}), brightestChannel(m))
           << "magnitude " << m / 10.0 << ", B-V " << bv.value_or(999);
     }
   }
@@ -217,7 +217,7 @@ TEST(StarTable, BrightestFirstAndCatalogueOrderAmongEquals) {
     s.vHundredthsMag = v;
     return s;
   };
-  const auto rows = BuildStarTable(
+  const auto rows = buildStarTable(
       {star(1, 650), star(2, 204), star(3, -146), star(4, 196), star(5, 5), star(6, 649)});
   std::vector<int> order;
   for (const StarRow& r : rows) order.push_back(r.hr);
@@ -231,7 +231,7 @@ const char* kFigures = R"({"type":"FeatureCollection","features":[
   [[[0.01, 89.99], [10.0, 20.0], [10.001, 20.0]], [[-10.0, 20.0], [10.0, 20.0]]]}}
 ]})";
 
-std::vector<StarRow> ThreeStars() {
+std::vector<StarRow> threeStars() {
   // At RA 10, RA 350 (-10 folded) and the pole.
   return {{1, 1000, 2000, 10, 0}, {2, 35000, 2000, 20, 0}, {3, 0, 9000, 30, 0}};
 }
@@ -239,7 +239,7 @@ std::vector<StarRow> ThreeStars() {
 TEST(Figures, EveryVertexOnItsNearestStarWithoutRepeatsOrZeroLengths) {
   std::ostringstream notes;
   const FigureTable table =
-      MatchFigures(ParseFigures(kFigures, "lines.json"), ThreeStars(), "lines.json", notes);
+      matchFigures(parseFigures(kFigures, "lines.json"), threeStars(), "lines.json", notes);
   ASSERT_EQ(table.segments.size(), 3u);
   EXPECT_EQ(table.segments[0].starA, 0u);
   EXPECT_EQ(table.segments[0].starB, 1u) << "RA -10.02 folds to 349.98, on the star at 350";
@@ -266,7 +266,7 @@ TEST(Figures, OnADoubleStarTheBrighterMemberUnlessTheFainterIsAloneNearby) {
       "coordinates":[[[10.003, 20.0], [30.0, 0.0]]]}}]})";
   std::ostringstream notes;
   const FigureTable table =
-      MatchFigures(ParseFigures(json, "lines.json"), stars, "lines.json", notes);
+      matchFigures(parseFigures(json, "lines.json"), stars, "lines.json", notes);
   ASSERT_EQ(table.segments.size(), 1u);
   EXPECT_EQ(stars[table.segments[0].starA].hr, 10) << "the bright member, 0.008 deg off";
   EXPECT_EQ(stars[table.segments[0].starB].hr, 21) << "alone on its spot";
@@ -277,7 +277,7 @@ TEST(Figures, AVertexFarFromEveryStarStopsTheTablesNamingIt) {
       "coordinates":[[[10.0, 20.0], [-10.0, 20.0]], [[10.0, 20.0], [10.0, 20.15]]]}}]})";
   std::ostringstream notes;
   try {
-    MatchFigures(ParseFigures(json, "lines.json"), ThreeStars(), "lines.json", notes);
+    matchFigures(parseFigures(json, "lines.json"), threeStars(), "lines.json", notes);
     ADD_FAILURE() << "a vertex 0.15 degrees from the nearest star was pinned on it";
   } catch (const InputError& e) {
     EXPECT_NE(std::string(e.what()).find("lines.json: figure Ori, polyline 2, point 2"),
@@ -313,7 +313,7 @@ TEST(Figures, MalformedInputIsRefusedNamingWhere) {
   };
   for (const Case& c : cases) {
     try {
-      ParseFigures(c.json, "lines.json");
+      parseFigures(c.json, "lines.json");
       ADD_FAILURE() << "accepted: " << c.json;
     } catch (const InputError& e) {
       EXPECT_NE(std::string(e.what()).find(c.expected), std::string::npos)
@@ -330,7 +330,7 @@ TEST(Figures, VerticesAreUnitVectorsInTheLinesObjectsAxes) {
   const Case cases[] = {
       {0, 0, {0, 0, 1}}, {9000, 0, {1, 0, 0}}, {0, 9000, {0, 1, 0}}, {18000, -9000, {0, -1, 0}}};
   for (const Case& c : cases) {
-    const auto v = FigureVertex({0, c.ra, c.dec, 0, 0});
+    const auto v = figureVertex({0, c.ra, c.dec, 0, 0});
     for (int i = 0; i < 3; ++i) EXPECT_NEAR(v[i], c.expected[i], 1e-7) << c.ra << " " << c.dec;
   }
 }
@@ -338,7 +338,7 @@ TEST(Figures, VerticesAreUnitVectorsInTheLinesObjectsAxes) {
 TEST(Writer, FloatLiteralsReadBackExactly) {
   for (const float value : {0.24353237f, 0.5824153f, 1.0f, -1.0f, 0.0f, -0.0f, 1e-5f, 0.1f,
                             -0.8033622f, 3.0e-39f, 279.23f}) {
-    const std::string literal = FloatLiteral(value);
+    const std::string literal = floatLiteral(value);
     ASSERT_EQ(literal.back(), 'f') << literal;
     EXPECT_NE(literal.find_first_of(".e"), std::string::npos) << literal << " is an integer";
     const float back = std::strtof(literal.c_str(), nullptr);
@@ -350,8 +350,8 @@ TEST(Writer, OneRecordALineTheSameEveryRun) {
   std::vector<StarRow> stars = {{7001, 27923, 3878, 0, 0x00fff0e8u},
                                 {1894, 8382, -539, 80, 0x00606666u},
                                 {5, 5, -5, 5, 0x00b2ccffu}};
-  const std::string source = StarCatalogueSource(stars);
-  EXPECT_EQ(source, StarCatalogueSource(stars));
+  const std::string source = starCatalogueSource(stars);
+  EXPECT_EQ(source, starCatalogueSource(stars));
   EXPECT_NE(source.find("    {279.23f, 38.78f, 0.0f, 0x00fff0e8u},  // HR 7001\n"),
             std::string::npos)
       << source;
@@ -361,8 +361,8 @@ TEST(Writer, OneRecordALineTheSameEveryRun) {
   EXPECT_NE(source.find("the 3 stars"), std::string::npos);
 
   FigureTable figures{{{"Lyr", 0, 1}}, 1, 2};
-  const std::string segments = ConstellationSegmentsSource(figures, stars);
-  EXPECT_EQ(segments, ConstellationSegmentsSource(figures, stars));
+  const std::string segments = constellationSegmentsSource(figures, stars);
+  EXPECT_EQ(segments, constellationSegmentsSource(figures, stars));
   EXPECT_NE(segments.find("// Lyr: HR 7001 - HR 1894\n"), std::string::npos) << segments;
   EXPECT_NE(segments.find(", 32}, {"), std::string::npos) << "reserved words hold 32";
 }

@@ -21,50 +21,51 @@ constexpr Columns kPosition{kRaHours.first, kDecSeconds.last};
 
 // The field's characters; lines are stored without their trailing blanks, so a field past
 // the end of the line is blank.
-std::string_view Field(std::string_view line, Columns c) {
+std::string_view field(std::string_view line, Columns c) {
   if (line.size() < c.first) return {};
   return line.substr(c.first - 1, std::min(line.size(), c.last) - (c.first - 1));
 }
 
-bool Blank(std::string_view s) {
+bool blank(std::string_view s) {
   return std::all_of(s.begin(), s.end(), [](char ch) { return ch == ' '; });
 }
 
-std::string_view Trim(std::string_view s) {
+std::string_view trim(std::string_view s) {
   while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
   while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
   return s;
 }
 
-[[noreturn]] void Fail(const std::string& where, const std::string& what) {
+[[noreturn]] void fail(const std::string& where, const std::string& what) {
   throw InputError(where + ": " + what);
 }
 
-bool AllDigits(std::string_view s) {
+bool allDigits(std::string_view s) {
   return !s.empty() &&
          std::all_of(s.begin(), s.end(), [](char ch) { return ch >= '0' && ch <= '9'; });
 }
 
-int DigitsValue(std::string_view s) {
+int digitsValue(std::string_view s) {
   int value = 0;
   for (const char ch : s) value = value * 10 + (ch - '0');
   return value;
 }
 
 // A zero-padded unsigned field of exactly its width, at most `max`.
-int Fixed(std::string_view line, Columns c, int max, const char* name, const std::string& where) {
-  const std::string_view s = Field(line, c);
-  if (s.size() != c.last - c.first + 1 || !AllDigits(s)) {
-    Fail(where, std::string(name) + " \"" + std::string(s) + "\" is not a number");
+int fixedField(std::string_view line, Columns c, int max, const char* name,
+               const std::string& where) {
+  const std::string_view s = field(line, c);
+  if (s.size() != c.last - c.first + 1 || !allDigits(s)) {
+    fail(where, std::string(name) + " \"" + std::string(s) + "\" is not a number");
   }
-  const int value = DigitsValue(s);
-  if (value > max) Fail(where, std::string(name) + " " + std::string(s) + " is out of range");
+  const int value = digitsValue(s);
+  if (value > max) fail(where, std::string(name) + " " + std::string(s) + " is out of range");
   return value;
 }
 
 // A decimal such as "-0.04", " 7.0 " or "+1.5" in hundredths; no value when it is not one.
-std::optional<int> Hundredths(std::string_view field) {
-  std::string_view s = Trim(field);
+std::optional<int> hundredths(std::string_view field) {
+  std::string_view s = trim(field);
   int sign = 1;
   if (!s.empty() && (s.front() == '+' || s.front() == '-')) {
     sign = s.front() == '-' ? -1 : 1;
@@ -73,18 +74,18 @@ std::optional<int> Hundredths(std::string_view field) {
   const std::size_t dot = s.find('.');
   const std::string_view whole = s.substr(0, dot);
   const std::string_view fraction = dot == std::string_view::npos ? "" : s.substr(dot + 1);
-  if (!AllDigits(whole) || whole.size() > 3 || fraction.size() > 2 ||
-      (!fraction.empty() && !AllDigits(fraction))) {
+  if (!allDigits(whole) || whole.size() > 3 || fraction.size() > 2 ||
+      (!fraction.empty() && !allDigits(fraction))) {
     return std::nullopt;
   }
-  int value = DigitsValue(whole) * 100;
+  int value = digitsValue(whole) * 100;
   if (fraction.size() >= 1) value += (fraction[0] - '0') * 10;
   if (fraction.size() == 2) value += fraction[1] - '0';
   return sign * value;
 }
 
 // n / d to the nearest integer, halves away from zero (d > 0).
-int RoundedQuotient(int n, int d) { return n >= 0 ? (n + d / 2) / d : -((-n + d / 2) / d); }
+int roundedQuotient(int n, int d) { return n >= 0 ? (n + d / 2) / d : -((-n + d / 2) / d); }
 
 struct TintKnot {
   int bvHundredths;
@@ -105,65 +106,65 @@ constexpr TintKnot kTintKnots[] = {
 
 // Nearest integer where an exact half (give or take the arithmetic's last bits) goes down,
 // so that 255 / 1.2 comes out as 212 on every machine.
-int RoundHalfDown(double value) { return int(std::ceil(value - 0.5 - 1e-9)); }
+int roundHalfDown(double value) { return int(std::ceil(value - 0.5 - 1e-9)); }
 
 }  // namespace
 
-std::optional<CatalogueStar> ParseCatalogueLine(std::string_view line, const std::string& where) {
+std::optional<CatalogueStar> parseCatalogueLine(std::string_view line, const std::string& where) {
   if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-  const std::string_view hr = Trim(Field(line, kHr));
-  if (!AllDigits(hr)) Fail(where, "catalogue number \"" + std::string(hr) + "\" is not a number");
+  const std::string_view hr = trim(field(line, kHr));
+  if (!allDigits(hr)) fail(where, "catalogue number \"" + std::string(hr) + "\" is not a number");
   // Novae and clusters carry no position; they are not stars of the sky.
-  if (Blank(Field(line, kPosition))) return std::nullopt;
+  if (blank(field(line, kPosition))) return std::nullopt;
 
   CatalogueStar star;
-  star.hr = DigitsValue(hr);
-  const int hours = Fixed(line, kRaHours, 23, "right ascension hours", where);
-  const int minutes = Fixed(line, kRaMinutes, 59, "right ascension minutes", where);
-  const std::string_view secondsField = Field(line, kRaSeconds);
-  if (secondsField.size() != 4 || secondsField[2] != '.' || !AllDigits(secondsField.substr(0, 2)) ||
-      !AllDigits(secondsField.substr(3))) {
-    Fail(where, "right ascension seconds \"" + std::string(secondsField) + "\" is not a number");
+  star.hr = digitsValue(hr);
+  const int hours = fixedField(line, kRaHours, 23, "right ascension hours", where);
+  const int minutes = fixedField(line, kRaMinutes, 59, "right ascension minutes", where);
+  const std::string_view secondsField = field(line, kRaSeconds);
+  if (secondsField.size() != 4 || secondsField[2] != '.' || !allDigits(secondsField.substr(0, 2)) ||
+      !allDigits(secondsField.substr(3))) {
+    fail(where, "right ascension seconds \"" + std::string(secondsField) + "\" is not a number");
   }
-  const int tenthsOfSecond = DigitsValue(secondsField.substr(0, 2)) * 10 + (secondsField[3] - '0');
-  if (tenthsOfSecond >= 600) Fail(where, "right ascension seconds out of range");
+  const int tenthsOfSecond = digitsValue(secondsField.substr(0, 2)) * 10 + (secondsField[3] - '0');
+  if (tenthsOfSecond >= 600) fail(where, "right ascension seconds out of range");
   // Tenths of a second of time; 2400 of them make a degree.
   const int raTenths = (hours * 3600 + minutes * 60) * 10 + tenthsOfSecond;
-  star.raHundredthsDeg = RoundedQuotient(raTenths, 24) % 36000;  // 23h59m59.9s rounds to 0
+  star.raHundredthsDeg = roundedQuotient(raTenths, 24) % 36000;  // 23h59m59.9s rounds to 0
 
-  const std::string_view sign = Field(line, kDecSign);
+  const std::string_view sign = field(line, kDecSign);
   if (sign != "+" && sign != "-") {
-    Fail(where, "declination sign \"" + std::string(sign) + "\" is neither + nor -");
+    fail(where, "declination sign \"" + std::string(sign) + "\" is neither + nor -");
   }
-  const int degrees = Fixed(line, kDecDegrees, 90, "declination degrees", where);
-  const int arcMinutes = Fixed(line, kDecMinutes, 59, "declination minutes", where);
-  const int arcSeconds = Fixed(line, kDecSeconds, 59, "declination seconds", where);
+  const int degrees = fixedField(line, kDecDegrees, 90, "declination degrees", where);
+  const int arcMinutes = fixedField(line, kDecMinutes, 59, "declination minutes", where);
+  const int arcSeconds = fixedField(line, kDecSeconds, 59, "declination seconds", where);
   const int decArcSeconds = degrees * 3600 + arcMinutes * 60 + arcSeconds;
-  if (decArcSeconds > 90 * 3600) Fail(where, "declination beyond the pole");
-  star.decHundredthsDeg = (sign == "-" ? -1 : 1) * RoundedQuotient(decArcSeconds, 36);
+  if (decArcSeconds > 90 * 3600) fail(where, "declination beyond the pole");
+  star.decHundredthsDeg = (sign == "-" ? -1 : 1) * roundedQuotient(decArcSeconds, 36);
 
-  const std::string_view v = Field(line, kV);
-  const std::optional<int> vHundredths = Hundredths(v);
-  if (!vHundredths) Fail(where, "visual magnitude \"" + std::string(v) + "\" is not a number");
+  const std::string_view v = field(line, kV);
+  const std::optional<int> vHundredths = hundredths(v);
+  if (!vHundredths) fail(where, "visual magnitude \"" + std::string(v) + "\" is not a number");
   star.vHundredthsMag = *vHundredths;
 
-  const std::string_view bv = Field(line, kBv);
-  if (!Blank(bv)) {
-    star.bvHundredthsMag = Hundredths(bv);
+  const std::string_view bv = field(line, kBv);
+  if (!blank(bv)) {
+    star.bvHundredthsMag = hundredths(bv);
     if (!star.bvHundredthsMag) {
-      Fail(where, "B-V colour index \"" + std::string(bv) + "\" is not a number");
+      fail(where, "B-V colour index \"" + std::string(bv) + "\" is not a number");
     }
   }
   return star;
 }
 
-std::vector<CatalogueStar> ReadCatalogue(std::istream& in, const std::string& fileName) {
+std::vector<CatalogueStar> readCatalogue(std::istream& in, const std::string& fileName) {
   std::vector<CatalogueStar> stars;
   std::string line;
   for (int number = 1; std::getline(in, line); ++number) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (Blank(line)) continue;
-    if (auto star = ParseCatalogueLine(line, fileName + ":" + std::to_string(number))) {
+    if (blank(line)) continue;
+    if (auto star = parseCatalogueLine(line, fileName + ":" + std::to_string(number))) {
       stars.push_back(*star);
     }
   }
@@ -171,7 +172,7 @@ std::vector<CatalogueStar> ReadCatalogue(std::istream& in, const std::string& fi
   return stars;
 }
 
-Tint TintFromColorIndex(std::optional<int> bvHundredthsMag) {
+Tint tintFromColorIndex(std::optional<int> bvHundredthsMag) {
   if (!bvHundredthsMag) return {255, 255, 255};
   const int bv = *bvHundredthsMag;
   const auto first = std::begin(kTintKnots);
@@ -188,37 +189,37 @@ Tint TintFromColorIndex(std::optional<int> bvHundredthsMag) {
           mix(lo.tint.blue, hi.tint.blue)};
 }
 
-int TableMagnitudeTenths(int vHundredthsMag) {
-  return std::max(0, RoundedQuotient(vHundredthsMag, 10));
+int tableMagnitudeTenths(int vHundredthsMag) {
+  return std::max(0, roundedQuotient(vHundredthsMag, 10));
 }
 
 namespace {
-double BrightestChannelExact(int magnitudeTenths) {
+double brightestChannelExact(int magnitudeTenths) {
   if (magnitudeTenths <= 35) return 255;
   return 255 * std::pow(1.2, -(magnitudeTenths - 30) / 10.0);
 }
 }  // namespace
 
-int BrightestChannel(int magnitudeTenths) {
-  return RoundHalfDown(BrightestChannelExact(magnitudeTenths));
+int brightestChannel(int magnitudeTenths) {
+  return roundHalfDown(brightestChannelExact(magnitudeTenths));
 }
 
-std::uint32_t StarColor(int magnitudeTenths, std::optional<int> bvHundredthsMag) {
-  const Tint tint = TintFromColorIndex(bvHundredthsMag);
-  const double brightest = BrightestChannelExact(magnitudeTenths);
+std::uint32_t starColor(int magnitudeTenths, std::optional<int> bvHundredthsMag) {
+  const Tint tint = tintFromColorIndex(bvHundredthsMag);
+  const double brightest = brightestChannelExact(magnitudeTenths);
   auto channel = [brightest](double c) {
-    return std::uint32_t(std::clamp(RoundHalfDown(c / 255 * brightest), 0, 255));
+    return std::uint32_t(std::clamp(roundHalfDown(c / 255 * brightest), 0, 255));
   };
   return channel(tint.red) | channel(tint.green) << 8 | channel(tint.blue) << 16;
 }
 
-std::vector<StarRow> BuildStarTable(const std::vector<CatalogueStar>& catalogue) {
+std::vector<StarRow> buildStarTable(const std::vector<CatalogueStar>& catalogue) {
   std::vector<StarRow> rows;
   rows.reserve(catalogue.size());
   for (const CatalogueStar& star : catalogue) {
-    const int magnitude = TableMagnitudeTenths(star.vHundredthsMag);
+    const int magnitude = tableMagnitudeTenths(star.vHundredthsMag);
     rows.push_back({star.hr, star.raHundredthsDeg, star.decHundredthsDeg, magnitude,
-                    StarColor(magnitude, star.bvHundredthsMag)});
+                    starColor(magnitude, star.bvHundredthsMag)});
   }
   std::stable_sort(rows.begin(), rows.end(), [](const StarRow& a, const StarRow& b) {
     return a.magnitudeTenths < b.magnitudeTenths;

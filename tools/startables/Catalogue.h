@@ -30,10 +30,10 @@ struct CatalogueStar {
 
 // Parses one line of bsc5.dat; no value for an entry without a J2000 position. `where` names
 // the line in messages ("bsc5.dat:12"). Throws InputError for a malformed line.
-std::optional<CatalogueStar> ParseCatalogueLine(std::string_view line, const std::string& where);
+std::optional<CatalogueStar> parseCatalogueLine(std::string_view line, const std::string& where);
 
 // Every entry with a position, in catalogue order.
-std::vector<CatalogueStar> ReadCatalogue(std::istream& in, const std::string& fileName);
+std::vector<CatalogueStar> readCatalogue(std::istream& in, const std::string& fileName);
 
 // A star as the program stores it.
 struct StarRow {
@@ -50,19 +50,19 @@ struct Tint {
 
 // Bluish white at B−V 0 and below, white near 0.15, yellow at 0.6, orange from 1.58 on;
 // white for a star without a colour index.
-Tint TintFromColorIndex(std::optional<int> bvHundredthsMag);
+Tint tintFromColorIndex(std::optional<int> bvHundredthsMag);
 
 // V in hundredths to the table's tenths: nearest, halves away from zero, negatives held at 0.
-int TableMagnitudeTenths(int vHundredthsMag);
+int tableMagnitudeTenths(int vHundredthsMag);
 
 // The brightest channel for a magnitude: 255 up to 3.5, then 255 × 1.2^−(m − 3) to the
 // nearest step (an exact half goes to the darker step).
-int BrightestChannel(int magnitudeTenths);
+int brightestChannel(int magnitudeTenths);
 
-// The tint scaled so that its brightest channel is BrightestChannel(m).
-std::uint32_t StarColor(int magnitudeTenths, std::optional<int> bvHundredthsMag);
+// The tint scaled so that its brightest channel is brightestChannel(m).
+std::uint32_t starColor(int magnitudeTenths, std::optional<int> bvHundredthsMag);
 
 // The table: brightest first, catalogue order among stars of equal magnitude.
-std::vector<StarRow> BuildStarTable(const std::vector<CatalogueStar>& catalogue);
+std::vector<StarRow> buildStarTable(const std::vector<CatalogueStar>& catalogue);
 
 }  // namespace orbelia::startables

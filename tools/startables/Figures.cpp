@@ -21,18 +21,18 @@ struct Direction {
 };
 
 // Right ascension about the pole, declination from the equator.
-Direction DirectionOf(double raDeg, double decDeg) {
+Direction directionOf(double raDeg, double decDeg) {
   const double ra = raDeg * kRadPerDeg, dec = decDeg * kRadPerDeg;
   return {std::cos(dec) * std::cos(ra), std::cos(dec) * std::sin(ra), std::sin(dec)};
 }
 
-double AngleDeg(const Direction& a, const Direction& b) {
+double angleDeg(const Direction& a, const Direction& b) {
   // The chord is exact for tiny angles, where acos of a dot product is not.
   const double dx = a.x - b.x, dy = a.y - b.y, dz = a.z - b.z;
   return 2 * std::asin(std::min(1.0, std::sqrt(dx * dx + dy * dy + dz * dz) / 2)) / kRadPerDeg;
 }
 
-std::string LineAndColumn(const std::string& text, std::size_t byte) {
+std::string lineAndColumn(const std::string& text, std::size_t byte) {
   byte = std::min(byte, text.size());
   std::size_t line = 1, column = 1;
   for (std::size_t i = 0; i + 1 < byte; ++i) {
@@ -46,7 +46,7 @@ std::string LineAndColumn(const std::string& text, std::size_t byte) {
   return std::to_string(line) + ":" + std::to_string(column);
 }
 
-std::string FormatDeg(double value) {
+std::string formatDeg(double value) {
   char buffer[32];
   std::snprintf(buffer, sizeof buffer, "%.4f", value);
   return buffer;
@@ -54,12 +54,12 @@ std::string FormatDeg(double value) {
 
 }  // namespace
 
-std::vector<FigurePolyline> ParseFigures(const std::string& text, const std::string& fileName) {
+std::vector<FigurePolyline> parseFigures(const std::string& text, const std::string& fileName) {
   json root;
   try {
     root = json::parse(text);
   } catch (const json::parse_error& e) {
-    throw InputError(fileName + ":" + LineAndColumn(text, e.byte) + ": not valid JSON (" +
+    throw InputError(fileName + ":" + lineAndColumn(text, e.byte) + ": not valid JSON (" +
                      e.what() + ")");
   }
   if (!root.is_object() || !root.contains("features") || !root["features"].is_array()) {
@@ -100,7 +100,7 @@ std::vector<FigurePolyline> ParseFigures(const std::string& text, const std::str
         }
         const double ra = point[0].get<double>(), dec = point[1].get<double>();
         if (!(ra >= -180 && ra <= 180) || !(dec >= -90 && dec <= 90)) {
-          throw InputError(pointWhere + ": [" + FormatDeg(ra) + ", " + FormatDeg(dec) +
+          throw InputError(pointWhere + ": [" + formatDeg(ra) + ", " + formatDeg(dec) +
                            "] is outside RA -180..180, Dec -90..90");
         }
         polyline.points.push_back({ra, dec});
@@ -111,22 +111,22 @@ std::vector<FigurePolyline> ParseFigures(const std::string& text, const std::str
   return polylines;
 }
 
-FigureTable MatchFigures(const std::vector<FigurePolyline>& polylines,
+FigureTable matchFigures(const std::vector<FigurePolyline>& polylines,
                          const std::vector<StarRow>& stars, const std::string& fileName,
                          std::ostream& notes) {
   std::vector<Direction> starDirections;
   starDirections.reserve(stars.size());
   for (const StarRow& s : stars) {
-    starDirections.push_back(DirectionOf(s.raHundredthsDeg / 100.0, s.decHundredthsDeg / 100.0));
+    starDirections.push_back(directionOf(s.raHundredthsDeg / 100.0, s.decHundredthsDeg / 100.0));
   }
   // The vertex's star: the brightest on the same spot, else the nearest. The table is sorted
   // brightest first, so the first star on the spot is the brightest there.
   auto nearestStar = [&](const FigurePoint& p, const std::string& where) {
-    const Direction d = DirectionOf(p.raDeg < 0 ? p.raDeg + 360 : p.raDeg, p.decDeg);
+    const Direction d = directionOf(p.raDeg < 0 ? p.raDeg + 360 : p.raDeg, p.decDeg);
     std::size_t best = 0;
     double bestAngle = 360;
     for (std::size_t i = 0; i < starDirections.size(); ++i) {
-      const double angle = AngleDeg(d, starDirections[i]);
+      const double angle = angleDeg(d, starDirections[i]);
       if (angle <= kSameSpotDeg) return i;
       if (angle < bestAngle) {
         bestAngle = angle;
@@ -136,9 +136,9 @@ FigureTable MatchFigures(const std::vector<FigurePolyline>& polylines,
     if (bestAngle > kMaxVertexOffsetDeg) {
       std::string nearest = stars.empty() ? "no stars at all"
                                           : "the nearest, HR " + std::to_string(stars[best].hr) +
-                                                ", is " + FormatDeg(bestAngle) + " deg away";
-      throw InputError(where + ": no catalogue star within " + FormatDeg(kMaxVertexOffsetDeg) +
-                       " deg of [" + FormatDeg(p.raDeg) + ", " + FormatDeg(p.decDeg) + "]; " +
+                                                ", is " + formatDeg(bestAngle) + " deg away";
+      throw InputError(where + ": no catalogue star within " + formatDeg(kMaxVertexOffsetDeg) +
+                       " deg of [" + formatDeg(p.raDeg) + ", " + formatDeg(p.decDeg) + "]; " +
                        nearest);
     }
     return best;
@@ -179,7 +179,7 @@ FigureTable MatchFigures(const std::vector<FigurePolyline>& polylines,
   return table;
 }
 
-std::array<float, 3> FigureVertex(const StarRow& star) {
+std::array<float, 3> figureVertex(const StarRow& star) {
   const double ra = star.raHundredthsDeg / 100.0 * kRadPerDeg;
   const double dec = star.decHundredthsDeg / 100.0 * kRadPerDeg;
   return {float(std::cos(dec) * std::sin(ra)), float(std::sin(dec)),

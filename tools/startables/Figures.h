@@ -27,7 +27,7 @@ struct FigurePolyline {
 
 // Parses the GeoJSON FeatureCollection of MultiLineStrings. Throws InputError naming the
 // figure, polyline and point (or the line and column of a syntax error).
-std::vector<FigurePolyline> ParseFigures(const std::string& json, const std::string& fileName);
+std::vector<FigurePolyline> parseFigures(const std::string& json, const std::string& fileName);
 
 // A figure segment between two stars, as indices into the star table.
 struct FigureSegment {
@@ -52,12 +52,12 @@ constexpr double kSameSpotDeg = 0.01;
 // kSameSpotDeg, else the nearest. Throws InputError for a vertex with no star within
 // kMaxVertexOffsetDeg. Segments that come out of zero length, or join two stars already
 // joined, are left out and reported on `notes`.
-FigureTable MatchFigures(const std::vector<FigurePolyline>& polylines,
+FigureTable matchFigures(const std::vector<FigurePolyline>& polylines,
                          const std::vector<StarRow>& stars, const std::string& fileName,
                          std::ostream& notes);
 
 // The unit vector of a star's table position in the figures' own axes:
 // (cos δ sin α, sin δ, cos δ cos α).
-std::array<float, 3> FigureVertex(const StarRow& star);
+std::array<float, 3> figureVertex(const StarRow& star);
 
 }  // namespace orbelia::startables

@@ -28,7 +28,7 @@ struct Sources {
   std::string summary;
 };
 
-std::string ReadFile(const fs::path& path) {
+std::string readFile(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) throw InputError(path.string() + ": cannot be read");
   std::ostringstream text;
@@ -36,24 +36,24 @@ std::string ReadFile(const fs::path& path) {
   return text.str();
 }
 
-Sources Generate(const fs::path& catalogue, const fs::path& figures) {
+Sources generateSources(const fs::path& catalogue, const fs::path& figures) {
   std::ifstream in(catalogue, std::ios::binary);
   if (!in) throw InputError(catalogue.string() + ": cannot be read");
   const std::vector<StarRow> stars =
-      BuildStarTable(ReadCatalogue(in, catalogue.filename().string()));
+      buildStarTable(readCatalogue(in, catalogue.filename().string()));
   const FigureTable table =
-      MatchFigures(ParseFigures(ReadFile(figures), figures.filename().string()), stars,
+      matchFigures(parseFigures(readFile(figures), figures.filename().string()), stars,
                    figures.filename().string(), std::cerr);
   Sources s;
-  s.stars = StarCatalogueSource(stars);
-  s.segments = ConstellationSegmentsSource(table, stars);
+  s.stars = starCatalogueSource(stars);
+  s.segments = constellationSegmentsSource(table, stars);
   s.summary = std::to_string(stars.size()) + " stars, " + std::to_string(table.figureCount) +
               " figures, " + std::to_string(table.segments.size()) + " segments joining " +
               std::to_string(table.vertexCount) + " stars";
   return s;
 }
 
-void WriteFile(const fs::path& path, const std::string& text) {
+void writeFile(const fs::path& path, const std::string& text) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out << text;
   out.close();
@@ -61,29 +61,29 @@ void WriteFile(const fs::path& path, const std::string& text) {
 }
 
 // 1-based number of the first line where the two texts differ.
-int FirstDifferentLine(const std::string& a, const std::string& b) {
+int firstDifferentLine(const std::string& a, const std::string& b) {
   int line = 1;
   for (std::size_t i = 0; i < a.size() && i < b.size() && a[i] == b[i]; ++i) line += a[i] == '\n';
   return line;
 }
 
-int Check(const fs::path& dataDir, const fs::path& sceneDir) {
+int checkTables(const fs::path& dataDir, const fs::path& sceneDir) {
   const fs::path catalogue = dataDir / "bsc5.dat", figures = dataDir / "constellation-lines.json";
   if (!fs::exists(catalogue) || !fs::exists(figures)) {
     std::printf("no catalogue data in %s: the committed tables cannot be checked\n",
                 dataDir.string().c_str());
     return kNoDataExit;
   }
-  const Sources fresh = Generate(catalogue, figures);
+  const Sources fresh = generateSources(catalogue, figures);
   int differing = 0;
   for (const auto& [name, text] :
        {std::pair{kStarsFile, &fresh.stars}, std::pair{kSegmentsFile, &fresh.segments}}) {
-    const std::string committed = ReadFile(sceneDir / name);
+    const std::string committed = readFile(sceneDir / name);
     if (committed != *text) {
       std::fprintf(stderr,
                    "%s differs from what the data gives, first at line %d: run "
                    "tools/generate-star-tables\n",
-                   (sceneDir / name).string().c_str(), FirstDifferentLine(committed, *text));
+                   (sceneDir / name).string().c_str(), firstDifferentLine(committed, *text));
       ++differing;
     }
   }
@@ -91,10 +91,10 @@ int Check(const fs::path& dataDir, const fs::path& sceneDir) {
   return differing == 0 ? 0 : 1;
 }
 
-int Write(const fs::path& catalogue, const fs::path& figures, const fs::path& sceneDir) {
-  const Sources fresh = Generate(catalogue, figures);
-  WriteFile(sceneDir / kStarsFile, fresh.stars);
-  WriteFile(sceneDir / kSegmentsFile, fresh.segments);
+int writeTables(const fs::path& catalogue, const fs::path& figures, const fs::path& sceneDir) {
+  const Sources fresh = generateSources(catalogue, figures);
+  writeFile(sceneDir / kStarsFile, fresh.stars);
+  writeFile(sceneDir / kSegmentsFile, fresh.segments);
   std::printf("%s\n", fresh.summary.c_str());
   return 0;
 }
@@ -103,8 +103,8 @@ int Write(const fs::path& catalogue, const fs::path& figures, const fs::path& sc
 
 int main(int argc, char** argv) {
   try {
-    if (argc == 4 && std::string(argv[1]) == "--check") return Check(argv[2], argv[3]);
-    if (argc == 4 && argv[1][0] != '-') return Write(argv[1], argv[2], argv[3]);
+    if (argc == 4 && std::string(argv[1]) == "--check") return checkTables(argv[2], argv[3]);
+    if (argc == 4 && argv[1][0] != '-') return writeTables(argv[1], argv[2], argv[3]);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "orbelia_startables: %s\n", e.what());
     return 1;

@@ -10,7 +10,7 @@ namespace orbelia::startables {
 namespace {
 
 // A value held in hundredths (or tenths) as the decimal literal of that value.
-std::string DecimalLiteral(int scaled, int decimals) {
+std::string decimalLiteral(int scaled, int decimals) {
   const int unit = decimals == 2 ? 100 : 10;
   const int whole = std::abs(scaled) / unit, fraction = std::abs(scaled) % unit;
   char buffer[32];
@@ -19,21 +19,21 @@ std::string DecimalLiteral(int scaled, int decimals) {
   return buffer;
 }
 
-std::string Hex(std::uint32_t value) {
+std::string hexLiteral(std::uint32_t value) {
   char buffer[16];
   std::snprintf(buffer, sizeof buffer, "0x%08xu", unsigned(value));
   return buffer;
 }
 
 // A segment's end point: x, y, z and the reserved word, which holds 32.
-std::string VertexLiteral(const StarRow& star) {
-  const auto v = FigureVertex(star);
-  return "{" + FloatLiteral(v[0]) + ", " + FloatLiteral(v[1]) + ", " + FloatLiteral(v[2]) + ", 32}";
+std::string vertexLiteral(const StarRow& star) {
+  const auto v = figureVertex(star);
+  return "{" + floatLiteral(v[0]) + ", " + floatLiteral(v[1]) + ", " + floatLiteral(v[2]) + ", 32}";
 }
 
 }  // namespace
 
-std::string FloatLiteral(float value) {
+std::string floatLiteral(float value) {
   char buffer[48];
   const auto result = std::to_chars(buffer, buffer + sizeof buffer - 3, value);
   std::string text(buffer, result.ptr);
@@ -42,7 +42,7 @@ std::string FloatLiteral(float value) {
   return text + "f";
 }
 
-std::string StarCatalogueSource(const std::vector<StarRow>& stars) {
+std::string starCatalogueSource(const std::vector<StarRow>& stars) {
   std::ostringstream out;
   out << "// The star catalogue: the " << stars.size()
       << " stars of the Yale Bright Star Catalogue (5th revised\n"
@@ -56,9 +56,9 @@ std::string StarCatalogueSource(const std::vector<StarRow>& stars) {
          "// clang-format off\n"
          "constexpr TStarRecord kStars[] = {\n";
   for (const StarRow& s : stars) {
-    out << "    {" << DecimalLiteral(s.raHundredthsDeg, 2) << ", "
-        << DecimalLiteral(s.decHundredthsDeg, 2) << ", " << DecimalLiteral(s.magnitudeTenths, 1)
-        << ", " << Hex(s.color) << "},  // HR " << s.hr << "\n";
+    out << "    {" << decimalLiteral(s.raHundredthsDeg, 2) << ", "
+        << decimalLiteral(s.decHundredthsDeg, 2) << ", " << decimalLiteral(s.magnitudeTenths, 1)
+        << ", " << hexLiteral(s.color) << "},  // HR " << s.hr << "\n";
   }
   out << "};\n"
          "// clang-format on\n\n"
@@ -68,7 +68,7 @@ std::string StarCatalogueSource(const std::vector<StarRow>& stars) {
   return out.str();
 }
 
-std::string ConstellationSegmentsSource(const FigureTable& figures,
+std::string constellationSegmentsSource(const FigureTable& figures,
                                         const std::vector<StarRow>& stars) {
   std::ostringstream out;
   out << "// The constellation figures: " << figures.segments.size() << " segments of "
@@ -86,7 +86,7 @@ std::string ConstellationSegmentsSource(const FigureTable& figures,
   for (const FigureSegment& s : figures.segments) {
     const StarRow& a = stars[s.starA];
     const StarRow& b = stars[s.starB];
-    out << "    {" << VertexLiteral(a) << ", " << VertexLiteral(b) << "},  // " << s.figure
+    out << "    {" << vertexLiteral(a) << ", " << vertexLiteral(b) << "},  // " << s.figure
         << ": HR " << a.hr << " - HR " << b.hr << "\n";
   }
   out << "};\n"

@@ -10,13 +10,13 @@
 namespace orbelia::startables {
 
 // The shortest literal that reads back as exactly `value` ("0.24353237f", "1.0f").
-std::string FloatLiteral(float value);
+std::string floatLiteral(float value);
 
 // scene/StarCatalogue.cpp: the star records in table order.
-std::string StarCatalogueSource(const std::vector<StarRow>& stars);
+std::string starCatalogueSource(const std::vector<StarRow>& stars);
 
 // scene/ConstellationSegments.cpp: the segments' end points as unit vectors.
-std::string ConstellationSegmentsSource(const FigureTable& figures,
+std::string constellationSegmentsSource(const FigureTable& figures,
                                         const std::vector<StarRow>& stars);
 
 }  // namespace orbelia::startables
