@@ -16,7 +16,7 @@ FrameTiming measureFrames(OsMesaTarget& target, Scene& scene, Camera& camera, in
                           const std::function<void(int)>& beforeFrame) {
   FrameTiming timing;
   if (!target.makeCurrent()) return timing;
-  Viewer viewer(scene);
+  Viewer viewer(scene, createGlRenderer());
   viewer.camera = &camera;
   std::vector<double> ms;
   double cpuMs = 0;

@@ -6,7 +6,7 @@
 
 #include "engine/Camera.h"
 #include "engine/Scene.h"
-#include "engine/Viewer.h"
+#include "engine/GlRenderer.h"
 #include "engine/offscreen/OsMesaTarget.h"
 
 namespace orbelia::engine::bench {

@@ -48,7 +48,7 @@ int main(int argc, char** argv) {
     scene::SolarSystem s = scene::BuildSolarSystem(scene, library, font.get());
     s.GLCamera1->setTargetObject(s.GLCameraTarget);
     Aim(s, *s.GLEarth, {0, 0.05, -0.25});
-    engine::Viewer viewer(scene);
+    engine::Viewer viewer(scene, engine::createGlRenderer());
     viewer.camera = s.GLCamera1;
     viewer.render(kWidthPx, kHeightPx);
     target.finish();

@@ -11,18 +11,17 @@ namespace {
 // Returns the object's display list, compiling it with build() when missing or stale.
 template <typename Build>
 const GlDisplayList& geometryList(RenderCacheSlot& slot, std::uint32_t revision, Build&& build) {
-  auto* cache = dynamic_cast<GeometryCache*>(slot.get());
-  if (cache == nullptr || cache->revision != revision) {
+  auto compile = [&] {
     auto fresh = std::make_unique<GeometryCache>();
     fresh->list = GlDisplayList::create();
     fresh->revision = revision;
     glNewList(fresh->list.name(), GL_COMPILE);
     build();
     glEndList();
-    cache = fresh.get();
-    slot.reset(std::move(fresh));
-  }
-  return cache->list;
+    return fresh;
+  };
+  auto isCurrent = [revision](const GeometryCache& cache) { return cache.revision == revision; };
+  return cachedRenderData<GeometryCache>(slot, compile, isCurrent).list;
 }
 
 void loadModelView(const SceneObject& object, RenderPass& pass) {
@@ -190,9 +189,7 @@ void drawSkyDome(const SkyDome& dome, RenderPass& pass) {
   glDisable(GL_TEXTURE_2D);
   applyBlending(BlendingMode::bmOpaque);
   // The dome keeps its own turn in world space and stays centred on the eye.
-  Matrix4d turn = dome.absoluteMatrix();
-  turn.m[3][0] = turn.m[3][1] = turn.m[3][2] = 0;
-  const Matrix4d modelView = turn * pass.viewRotation;
+  const Matrix4d modelView = withoutTranslation(dome.absoluteMatrix()) * pass.viewRotation;
   pass.ensure3dProjection();
   glMatrixMode(GL_MODELVIEW);
   glLoadMatrixd(&modelView.m[0][0]);

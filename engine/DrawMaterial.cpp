@@ -8,9 +8,6 @@
 #include "engine/RenderPass.h"
 #include "engine/TexturePrep.h"
 
-#ifndef GL_CLAMP_TO_EDGE
-#define GL_CLAMP_TO_EDGE 0x812F
-#endif
 #ifndef GL_TEXTURE_MAX_ANISOTROPY_EXT
 #define GL_TEXTURE_MAX_ANISOTROPY_EXT 0x84FE
 #endif
@@ -21,17 +18,11 @@ namespace {
 // Keeps points at infinity just inside the far end of the depth range.
 constexpr double kInfiniteFarEpsilon = 2.4e-7;
 
-Matrix4d withoutTranslation(Matrix4d m) {
-  m.m[3][0] = m.m[3][1] = m.m[3][2] = 0;
-  return m;
-}
-
 void setFace(GLenum face, const FaceProperties& p) {
-  auto rgba = [](const Color& c) { return std::array<GLfloat, 4>{c.r, c.g, c.b, c.a}; };
-  glMaterialfv(face, GL_AMBIENT, rgba(p.ambient).data());
-  glMaterialfv(face, GL_DIFFUSE, rgba(p.diffuse).data());
-  glMaterialfv(face, GL_EMISSION, rgba(p.emission).data());
-  glMaterialfv(face, GL_SPECULAR, rgba(p.specular).data());
+  glMaterialfv(face, GL_AMBIENT, glRgba(p.ambient).data());
+  glMaterialfv(face, GL_DIFFUSE, glRgba(p.diffuse).data());
+  glMaterialfv(face, GL_EMISSION, glRgba(p.emission).data());
+  glMaterialfv(face, GL_SPECULAR, glRgba(p.specular).data());
   glMaterialf(face, GL_SHININESS, p.shininess);
 }
 
@@ -174,14 +165,12 @@ bool bindMaterialTexture(const Material& material, RenderPass& pass) {
     glDisable(GL_TEXTURE_2D);
     return false;
   }
-  auto* cache = dynamic_cast<TextureCache*>(material.renderCache.get());
-  if (cache == nullptr) {
+  const TextureCache& cache = cachedRenderData<TextureCache>(material.renderCache, [&] {
     auto fresh = std::make_unique<TextureCache>();
     fresh->texture = createTexture(material.texture, pass);
-    cache = fresh.get();
-    material.renderCache.reset(std::move(fresh));
-  }
-  glBindTexture(GL_TEXTURE_2D, cache->texture.name());
+    return fresh;
+  });
+  glBindTexture(GL_TEXTURE_2D, cache.texture.name());
   glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, glTexEnvMode(material.texture.mode));
   glEnable(GL_TEXTURE_2D);
   return true;

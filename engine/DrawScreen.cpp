@@ -9,10 +9,6 @@
 #include "engine/GlResources.h"
 #include "engine/RenderPass.h"
 
-#ifndef GL_CLAMP_TO_EDGE
-#define GL_CLAMP_TO_EDGE 0x812F
-#endif
-
 namespace orbelia::engine {
 namespace {
 
@@ -132,8 +128,7 @@ void drawFlareElements(const LensFlare& flare, double x, double y, double sizePx
 }
 
 const GlTexture& fontTexture(const BitmapFont& font) {
-  auto* cache = dynamic_cast<TextureCache*>(font.renderCache().get());
-  if (cache == nullptr) {
+  return cachedRenderData<TextureCache>(font.renderCache(), [&] {
     auto fresh = std::make_unique<TextureCache>();
     fresh->texture = GlTexture::create();
     glBindTexture(GL_TEXTURE_2D, fresh->texture.name());
@@ -146,22 +141,39 @@ const GlTexture& fontTexture(const BitmapFont& font) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    cache = fresh.get();
-    font.renderCache().reset(std::move(fresh));
-  }
-  return cache->texture;
+    return fresh;
+  }).texture;
 }
 
 }  // namespace
 
-void drawLensFlare(LensFlare& flare, RenderPass& pass) {
+namespace {
+
+// Where the flare's centre lands in the window; false when it is behind the eye.
+bool projectFlare(const LensFlare& flare, const RenderPass& pass, double& xPx, double& yPx) {
   const Vec3d eyePoint = pass.view.transformPoint(flare.absolutePositionD());
+  return pass.project(eyePoint, xPx, yPx);
+}
+
+bool flareOnScreen(const LensFlare& flare, const RenderPass& pass) {
   double x = 0, y = 0;
-  const bool inFront = pass.project(eyePoint, x, y);
-  const bool onScreen = inFront && x >= 0 && x <= pass.widthPx && y >= 0 && y <= pass.heightPx;
-  flare.setInView(onScreen);
+  return projectFlare(flare, pass, x, y) && x >= 0 && x <= pass.widthPx && y >= 0 &&
+         y <= pass.heightPx;
+}
+
+}  // namespace
+
+void updateLensFlares(SceneObject& root, const RenderPass& pass) {
+  forEachInTree(root, [&pass](SceneObject& o) {
+    if (auto* flare = dynamic_cast<LensFlare*>(&o)) flare->setInView(flareOnScreen(*flare, pass));
+  });
+}
+
+void drawLensFlare(const LensFlare& flare, RenderPass& pass) {
+  double x = 0, y = 0;
+  const bool inFront = projectFlare(flare, pass, x, y);
   // A dynamic flare fading out is still drawn where it is; behind the eye nothing is.
-  const double sizePx = flare.dynamic ? flare.currentSize() : (onScreen ? flare.size : 0.0f);
+  const double sizePx = flare.dynamic ? flare.currentSize() : (flare.inView() ? flare.size : 0.0f);
   if (!inFront || sizePx <= 0) return;
   setScreenState(pass);
   applyBlending(BlendingMode::bmAdditive);

@@ -11,3 +11,8 @@
 #include <windows.h>
 #endif
 #include <GL/gl.h>
+
+// OpenGL 1.2's edge clamp; Windows' opengl32 headers stop at 1.1, its drivers all have it.
+#ifndef GL_CLAMP_TO_EDGE
+#define GL_CLAMP_TO_EDGE 0x812F
+#endif

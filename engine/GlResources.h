@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <utility>
 
 #include "engine/Gl.h"
@@ -72,5 +73,23 @@ struct GeometryCache : RenderCache {
 struct TextureCache : RenderCache {
   GlTexture texture;
 };
+
+// The slot's cache of type Cache; make() builds a fresh one when the slot holds none, or one
+// that isCurrent() rejects.
+template <typename Cache, typename Make, typename IsCurrent>
+Cache& cachedRenderData(const RenderCacheSlot& slot, Make&& make, IsCurrent&& isCurrent) {
+  auto* cache = dynamic_cast<Cache*>(slot.get());
+  if (cache == nullptr || !isCurrent(*cache)) {
+    std::unique_ptr<Cache> fresh = make();
+    cache = fresh.get();
+    slot.reset(std::move(fresh));
+  }
+  return *cache;
+}
+
+template <typename Cache, typename Make>
+Cache& cachedRenderData(const RenderCacheSlot& slot, Make&& make) {
+  return cachedRenderData<Cache>(slot, std::forward<Make>(make), [](const Cache&) { return true; });
+}
 
 }  // namespace orbelia::engine

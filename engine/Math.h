@@ -94,4 +94,10 @@ struct Matrix4d {
   Matrix4d affineInverse() const;
 };
 
+// The same turn and scale without the move: what stays of a placement for the eye-centred sky.
+inline Matrix4d withoutTranslation(Matrix4d matrix) {
+  matrix.m[3][0] = matrix.m[3][1] = matrix.m[3][2] = 0;
+  return matrix;
+}
+
 }  // namespace orbelia::engine

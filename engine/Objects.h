@@ -231,7 +231,7 @@ class LensFlare : public SceneObject {
 
   // The size drawn now, in pixels (equals `size` when not dynamic).
   float currentSize() const { return dynamic ? currentSizePx_ : size; }
-  // Set by the renderer after each frame: whether the flare's centre was on screen.
+  // Set by the renderer before drawing each frame: whether the flare's centre is on screen.
   void setInView(bool inView) { inView_ = inView; }
   bool inView() const { return inView_; }
   void progress(double deltaTimeS) override;

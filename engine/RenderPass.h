@@ -1,6 +1,8 @@
 // State of one rendering pass shared by the renderer's drawing functions. Renderer-internal.
 #pragma once
 
+#include <array>
+
 #include "engine/Camera.h"
 #include "engine/Gl.h"
 #include "engine/Material.h"
@@ -42,6 +44,9 @@ struct RenderPass {
   void useScreenProjection();
 };
 
+// A colour as the four floats that glLightfv and glMaterialfv take.
+inline std::array<GLfloat, 4> glRgba(const Color& c) { return {c.r, c.g, c.b, c.a}; }
+
 // Projection of the infinite perspective for the frustum, column-major for glLoadMatrixd.
 void loadInfinitePerspective(const Frustum& f);
 
@@ -56,7 +61,10 @@ void drawSphere(const Sphere& sphere, RenderPass& pass);
 void drawDisk(const Disk& disk, RenderPass& pass);
 void drawLines(const Lines& lines, RenderPass& pass);
 void drawSkyDome(const SkyDome& dome, RenderPass& pass);
-void drawLensFlare(LensFlare& flare, RenderPass& pass);
+// The step before drawing: records for every lens flare whether its centre is on screen this
+// frame, which its fade and its drawing then read.
+void updateLensFlares(SceneObject& root, const RenderPass& pass);
+void drawLensFlare(const LensFlare& flare, RenderPass& pass);
 void drawHudSprite(const HudSprite& sprite, RenderPass& pass);
 void drawHudText(const HudText& text, RenderPass& pass);
 

@@ -1,5 +1,6 @@
-// The viewer: renders the scene through its camera into the current GL context (clear,
-// projection, view, light, the object tree in drawing order, HUD last) and counts frames.
+// The viewer: what a frame is drawn with (camera, depth test, culling, lighting, ambient and
+// background colours) and the frame-rate counter. The drawing itself is done by a Renderer
+// that the program entry chooses; without one a viewer counts frames and draws nothing.
 #pragma once
 
 #include <cstdint>
@@ -11,9 +12,18 @@
 
 namespace orbelia::engine {
 
+class Viewer;
+
+// Draws the scene as the viewer sees it into the GL context current on this thread.
+class Renderer {
+ public:
+  virtual ~Renderer() = default;
+  virtual void render(const Viewer& viewer, Scene& scene, int widthPx, int heightPx) = 0;
+};
+
 class Viewer {
  public:
-  explicit Viewer(Scene& scene);
+  explicit Viewer(Scene& scene, std::unique_ptr<Renderer> renderer = nullptr);
   ~Viewer();
   Viewer(const Viewer&) = delete;
   Viewer& operator=(const Viewer&) = delete;
@@ -23,9 +33,10 @@ class Viewer {
   bool faceCulling = true;  // back faces culled unless a material says fcNoCull
   bool lighting = true;
   Color ambientColor{0.2f, 0.2f, 0.2f, 1};  // global ambient light
+  // The window library's button-face grey (212, 208, 200), seen only where no sky covers.
   Color backgroundColor{212 / 255.0f, 208 / 255.0f, 200 / 255.0f, 1};
 
-  // Draws one frame of widthPx × heightPx into the GL context current on this thread.
+  // Draws one frame of widthPx × heightPx and counts it.
   void render(int widthPx, int heightPx);
 
   // Frames per second rendered since the last reset, at the clock reading nowS (seconds).
@@ -34,9 +45,8 @@ class Viewer {
   std::uint64_t framesRendered() const { return framesTotal_; }
 
  private:
-  struct Capabilities;
   Scene& scene_;
-  std::unique_ptr<Capabilities> capabilities_;
+  std::unique_ptr<Renderer> renderer_;
   std::uint64_t framesTotal_ = 0;
   std::uint64_t framesSinceReset_ = 0;
   double resetTimeS_ = 0;

@@ -27,7 +27,7 @@ std::int32_t TRandom::Random(std::int32_t n) {
 
 double TRandom::Random() { return std::generate_canonical<double, 53>(engine_); }
 
-TForm1::TForm1(platform::Platform& platform) : platform_(platform) {
+TForm1::TForm1(platform::Platform& platform, FormServices services) : platform_(platform) {
   // The components, with their designed settings, in declaration order.
   window_ = platform_.createForm();
   window_->setCaption(kFormCaption);
@@ -37,7 +37,7 @@ TForm1::TForm1(platform::Platform& platform) : platform_(platform) {
   window_->onResize = [this] { FormResize(); };
   window_->onKeyPress = [this](char& key) { FormKeyPress(key); };
 
-  GLSceneViewer1_ = std::make_unique<engine::Viewer>(GLScene1_);
+  GLSceneViewer1_ = std::make_unique<engine::Viewer>(GLScene1_, std::move(services.renderer));
   GLWindowsBitmapFont1_ = scene::CreateHudFont();
   objects_ = scene::BuildSolarSystem(GLScene1_, GLMaterialLibrary1_, GLWindowsBitmapFont1_.get());
   GLSceneViewer1_->camera = objects_.GLCamera1;

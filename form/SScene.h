@@ -11,6 +11,7 @@
 #include "engine/Cadencer.h"
 #include "engine/Material.h"
 #include "engine/Scene.h"
+#include "engine/Viewer.h"
 #include "form/Settings.h"
 #include "host/ScreenSaver.h"
 #include "platform/Platform.h"
@@ -18,10 +19,15 @@
 
 namespace orbelia::engine {
 class BitmapFont;
-class Viewer;
 }  // namespace orbelia::engine
 
 namespace orbelia::form {
+
+// What the program entry supplies beside the platform.
+struct FormServices {
+  // Draws the frames; null draws nothing (the frames are still stepped and counted).
+  std::unique_ptr<engine::Renderer> renderer;
+};
 
 // The program's one random generator: Random(n) gives 0..n−1 (0 for n ≤ 0), Random() [0, 1).
 class TRandom {
@@ -38,7 +44,7 @@ class TForm1 {
  public:
   // Creates the form and its components, runs their end-of-loading notifications (the
   // mode dispatch among them) and then FormCreate.
-  explicit TForm1(platform::Platform& platform);
+  explicit TForm1(platform::Platform& platform, FormServices services = {});
   ~TForm1();
   TForm1(const TForm1&) = delete;
   TForm1& operator=(const TForm1&) = delete;

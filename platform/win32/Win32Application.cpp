@@ -2,6 +2,8 @@
 // empty; between frames it sleeps until a message arrives or onIdle's wait runs out.
 #include "platform/win32/Win32Application.h"
 
+#include "platform/HandlerGuard.h"
+
 #include <windows.h>
 
 namespace orbelia::platform::win32 {
@@ -41,9 +43,12 @@ void Win32Application::run() {
         break;
       case Pumped::message:
         break;
-      case Pumped::none:
-        waitForMessage(onIdle ? onIdle() : kWaitForMessage);
+      case Pumped::none: {
+        int idleWaitMs = kWaitForMessage;
+        if (onIdle) callGuarded("frame", [&] { idleWaitMs = onIdle(); });
+        waitForMessage(idleWaitMs);
         break;
+      }
     }
   }
 }

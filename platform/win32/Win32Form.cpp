@@ -2,6 +2,7 @@
 // pointer passed at creation and dispatches each message to a member.
 #include "platform/win32/Win32Form.h"
 
+#include "platform/HandlerGuard.h"
 #include "platform/win32/Win32Application.h"
 
 namespace orbelia::platform::win32 {
@@ -195,12 +196,11 @@ LRESULT CALLBACK Win32Form::windowProc(HWND window, UINT message, WPARAM wParam,
     form->state_ = NativeState::destroyed;
     return DefWindowProcA(window, message, wParam, lParam);
   }
-  // A handler's exception must not unwind through the system's frames.
-  try {
-    return form->handleMessage(message, wParam, lParam);
-  } catch (...) {
-    return DefWindowProcA(window, message, wParam, lParam);
+  LRESULT result = 0;
+  if (callGuarded("window message", [&] { result = form->handleMessage(message, wParam, lParam); })) {
+    return result;
   }
+  return DefWindowProcA(window, message, wParam, lParam);
 }
 
 LRESULT Win32Form::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -1,6 +1,8 @@
 // Message timers over SetTimer/KillTimer.
 #include "platform/win32/Win32Timer.h"
 
+#include "platform/HandlerGuard.h"
+
 #include <functional>
 #include <stdexcept>
 
@@ -46,11 +48,7 @@ LRESULT CALLBACK TimerHost::windowProc(HWND window, UINT message, WPARAM wParam,
   }
   auto* host = reinterpret_cast<TimerHost*>(GetWindowLongPtrA(window, GWLP_USERDATA));
   if (message == WM_TIMER && host != nullptr) {
-    // A handler's exception must not unwind through the system's frames.
-    try {
-      host->onTimer(wParam);
-    } catch (...) {
-    }
+    callGuarded("timer", [&] { host->onTimer(wParam); });
     return 0;
   }
   return DefWindowProcA(window, message, wParam, lParam);

@@ -12,6 +12,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/x11/FileDescriptor.h"
+
 namespace orbelia::platform::x11 {
 namespace {
 
@@ -98,27 +100,6 @@ bool makeDirectories(const std::string& path) {
   }
   return ::mkdir(path.c_str(), 0700) == 0 || errno == EEXIST;
 }
-
-// Closes a file descriptor when it goes out of scope.
-class FileDescriptor {
- public:
-  explicit FileDescriptor(int fd) : fd_(fd) {}
-  ~FileDescriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  FileDescriptor(const FileDescriptor&) = delete;
-  FileDescriptor& operator=(const FileDescriptor&) = delete;
-  int get() const { return fd_; }
-  // Closes now and reports whether the close succeeded (a late write error shows here).
-  bool close() {
-    const int fd = fd_;
-    fd_ = -1;
-    return fd < 0 || ::close(fd) == 0;
-  }
-
- private:
-  int fd_;
-};
 
 bool writeAll(int fd, const std::string& text) {
   std::size_t written = 0;

@@ -12,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/HandlerGuard.h"
+
 namespace orbelia::platform::x11 {
 namespace {
 
@@ -361,7 +363,7 @@ void X11Form::setVisible(bool visible) {
     XLowerWindow(session_.display(), native_.window());
   }
   XFlush(session_.display());
-  callHandler("show", onShow);
+  if (onShow) callGuarded("show", onShow);
 }
 
 void X11Form::setParentWindow(WindowHandle parent) {
@@ -432,7 +434,7 @@ void X11Form::handleEvent(XEvent& event) {
       if (event.xmotion.window == window && onMouseMove) {
         const int x = event.xmotion.x;
         const int y = event.xmotion.y;
-        callHandler("mouse move", [&] { onMouseMove(ShiftState::none, x, y); });
+        callGuarded("mouse move", [&] { onMouseMove(ShiftState::none, x, y); });
       }
       break;
     case ConfigureNotify:
@@ -453,7 +455,7 @@ void X11Form::onKey(XKeyEvent& event) {
   // Keys that produce no character (arrows, function keys, Shift alone) do nothing.
   for (int i = 0; i < count && !closed_; ++i) {
     char key = text[i];
-    if (onKeyPress) callHandler("key press", [&] { onKeyPress(key); });
+    if (onKeyPress) callGuarded("key press", [&] { onKeyPress(key); });
   }
 }
 
@@ -469,7 +471,7 @@ void X11Form::onConfigure(const XConfigureEvent& event) {
   clientSize_ = {event.width, event.height};
   bounds_.right = bounds_.left + event.width;
   bounds_.bottom = bounds_.top + event.height;
-  callHandler("resize", onResize);
+  if (onResize) callGuarded("resize", onResize);
 }
 
 void X11Form::onDestroyed(const XDestroyWindowEvent& event) {
@@ -501,7 +503,7 @@ void X11Form::onDestroyed(const XDestroyWindowEvent& event) {
 void X11Form::reportDestroyedByParent() {
   if (parentGoneReported_) return;
   parentGoneReported_ = true;
-  callHandler("parent destroyed", onDestroyedByParent);
+  if (onDestroyedByParent) callGuarded("parent destroyed", onDestroyedByParent);
 }
 
 }  // namespace orbelia::platform::x11

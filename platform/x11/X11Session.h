@@ -4,23 +4,14 @@
 
 #include <X11/Xlib.h>
 
-#include <cstdint>
-#include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/Platform.h"
-#include "platform/x11/X11Platform.h"
+#include "platform/x11/X11Options.h"
+#include "platform/x11/X11Timer.h"
 
 namespace orbelia::platform::x11 {
-
-// Seconds on CLOCK_MONOTONIC: never jumps with the wall clock.
-double monotonicSeconds();
-
-// Runs an event handler of the program; an exception it throws stops at this boundary, is
-// reported on stderr and does not end the loop.
-void callHandler(const char* what, const std::function<void()>& handler) noexcept;
 
 // Owns the X connection.
 class DisplayConnection {
@@ -55,49 +46,6 @@ struct Atoms {
   Atom netWmStateFullscreen;
   Atom netWmStateMaximizedVert;
   Atom netWmStateMaximizedHorz;
-};
-
-class TimerQueue;
-
-// A message timer: fires from the loop once each interval while enabled; a late tick is
-// not repeated to catch up (as Windows' WM_TIMER).
-class X11Timer final : public Timer {
- public:
-  explicit X11Timer(TimerQueue& queue);
-  ~X11Timer() override;
-  X11Timer(const X11Timer&) = delete;
-  X11Timer& operator=(const X11Timer&) = delete;
-
-  void setEnabled(bool enabled) override;
-  bool enabled() const override { return enabled_; }
-  void setIntervalMs(std::uint32_t intervalMs) override;
-  std::uint32_t intervalMs() const override { return intervalMs_; }
-
-  // An interval of 0 never fires.
-  bool armed() const { return enabled_ && intervalMs_ > 0; }
-  double dueSeconds() const { return dueSeconds_; }
-  void fire(double nowSeconds);
-
- private:
-  void restart();
-
-  TimerQueue& queue_;
-  bool enabled_ = false;
-  std::uint32_t intervalMs_ = 1000;
-  double dueSeconds_ = 0;
-};
-
-class TimerQueue {
- public:
-  void add(X11Timer* timer) { timers_.push_back(timer); }
-  void remove(X11Timer* timer);
-  // Milliseconds until the nearest armed timer is due (0 when overdue), or -1 when none is.
-  int msUntilNextDue(double nowSeconds) const;
-  // Fires every armed timer that is due; a callback may create or destroy timers.
-  void fireDue(double nowSeconds);
-
- private:
-  std::vector<X11Timer*> timers_;
 };
 
 class X11Form;

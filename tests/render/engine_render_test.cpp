@@ -10,7 +10,7 @@
 #include "engine/BitmapFont.h"
 #include "engine/Objects.h"
 #include "engine/Scene.h"
-#include "engine/Viewer.h"
+#include "engine/GlRenderer.h"
 #include "engine/offscreen/OsMesaTarget.h"
 #include "tests/render/RenderSupport.h"
 
@@ -41,7 +41,7 @@ class RenderTest : public ::testing::Test {
  protected:
   OsMesaTarget target{kWidthPx, kHeightPx};
   Scene scene;
-  Viewer viewer{scene};
+  Viewer viewer{scene, createGlRenderer()};
   Camera& camera = scene.createCamera("camera");
   DummyCube& aim = scene.root().createChild<DummyCube>("aim");
 

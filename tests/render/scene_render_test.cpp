@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "engine/Viewer.h"
+#include "engine/GlRenderer.h"
 #include "engine/offscreen/OsMesaTarget.h"
 #include "scene/SolarSystem.h"
 #include "tests/render/RenderSupport.h"
@@ -29,7 +29,7 @@ class SceneRenderTest : public ::testing::Test {
   engine::MaterialLibrary library;
   std::unique_ptr<engine::BitmapFont> font = CreateHudFont();
   SolarSystem s = BuildSolarSystem(scene, library, font.get());
-  engine::Viewer viewer{scene};
+  engine::Viewer viewer{scene, engine::createGlRenderer()};
 
   void SetUp() override {
     ASSERT_TRUE(target.valid()) << "no OSMesa context";

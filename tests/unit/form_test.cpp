@@ -7,7 +7,7 @@
 
 #include "form/SScene.h"
 #include "form/Settings.h"
-#include "host/Program.h"
+#include "app/Program.h"
 #include "tests/unit/FakePlatform.h"
 
 namespace orbelia::form {
@@ -45,7 +45,7 @@ TEST(ProgramEntry, CreationOrderRunsTheModeBeforeFormCreateAndShowsLast) {
     ASSERT_NE(form, nullptr);
     EXPECT_TRUE(form->visible_);
   };
-  EXPECT_EQ(host::runProgram(fake.platform), 0);
+  EXPECT_EQ(app::runProgram(fake.platform, {}), 0);
   EXPECT_EQ(fake.application.title_, "Orbelia Screensaver");
   const auto& log = fake.log;
   const int dispatch = log.indexOf("mutex created: Orbelia::ScreenSaver");

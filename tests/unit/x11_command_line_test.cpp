@@ -2,9 +2,9 @@
 // command lines it refuses.
 #include <gtest/gtest.h>
 
-#include "host/x11/CommandLine.h"
+#include "app/x11/CommandLine.h"
 
-namespace orbelia::host::x11 {
+namespace orbelia::app::x11 {
 namespace {
 
 using Action = LaunchRequest::Action;
@@ -135,4 +135,4 @@ TEST(LinuxCommandLine, UsageNamesEveryOption) {
 }
 
 }  // namespace
-}  // namespace orbelia::host::x11
+}  // namespace orbelia::app::x11

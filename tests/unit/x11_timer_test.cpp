@@ -5,7 +5,7 @@
 #include <cmath>
 #include <memory>
 
-#include "platform/x11/X11Session.h"
+#include "platform/x11/X11Timer.h"
 
 namespace orbelia::platform::x11 {
 namespace {

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/x11/X11Platform.h"
+#include "platform/x11/X11Backend.h"
 
 int main() {
   using namespace orbelia::platform;

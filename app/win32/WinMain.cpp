@@ -1,6 +1,7 @@
 // The Windows program entry of Orbelia.scr: builds the Win32 backend and runs the program.
-#include "host/Program.h"
-#include "host/win32/resource.h"
+#include "app/Program.h"
+#include "app/win32/resource.h"
+#include "engine/GlRenderer.h"
 #include "platform/win32/Win32Backend.h"
 
 #include <windows.h>
@@ -11,7 +12,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE /*previous*/, LPSTR /*commandLi
   try {
     orbelia::platform::win32::Win32Backend backend(instance, IDI_ORBELIA);
     orbelia::platform::Platform platform = backend.platform();
-    return orbelia::host::runProgram(platform);
+    return orbelia::app::runProgram(platform, {orbelia::engine::createGlRenderer()});
   } catch (...) {
     return 1;
   }

@@ -1,8 +1,6 @@
-// The X11/GLX backend of the platform layer: one X connection serving the application loop,
-// the form's GL window, message timers, the settings file and the OS services.
+// How the Linux program lives on the X display: the options the entry hands the X11 backend.
 #pragma once
 
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,7 +8,7 @@
 
 namespace orbelia::platform::x11 {
 
-// How the program lives on the X display. A zero field means the Windows saver's behaviour.
+// A zero field means the Windows saver's behaviour.
 struct X11Options {
   // The Windows-style arguments the mode dispatch reads ({"/s"}, {"/p", "1234"}).
   std::vector<std::string> arguments;
@@ -29,20 +27,6 @@ struct X11Options {
   std::string settingsDirectory;
   // The X display to open; empty: $DISPLAY.
   std::string displayName;
-};
-
-class X11Backend {
- public:
-  // Opens the display and installs the signal self-pipe; null with `error` set on failure.
-  static std::unique_ptr<X11Backend> open(X11Options options, std::string& error);
-  virtual ~X11Backend() = default;
-  X11Backend(const X11Backend&) = delete;
-  X11Backend& operator=(const X11Backend&) = delete;
-
-  virtual Platform& platform() = 0;
-
- protected:
-  X11Backend() = default;
 };
 
 }  // namespace orbelia::platform::x11

@@ -6,9 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "host/Program.h"
-#include "host/x11/CommandLine.h"
-#include "platform/x11/X11Platform.h"
+#include "app/Program.h"
+#include "app/x11/CommandLine.h"
+#include "engine/GlRenderer.h"
+#include "platform/x11/X11Backend.h"
 
 namespace {
 
@@ -19,13 +20,13 @@ constexpr int kExitUsage = 2;
 }  // namespace
 
 int main(int argc, char** argv) {
-  using orbelia::host::x11::LaunchRequest;
+  using orbelia::app::x11::LaunchRequest;
   const std::vector<std::string> arguments(argv + 1, argv + argc);
   LaunchRequest request =
-      orbelia::host::x11::parseCommandLine(arguments, std::getenv("XSCREENSAVER_WINDOW"));
+      orbelia::app::x11::parseCommandLine(arguments, std::getenv("XSCREENSAVER_WINDOW"));
   switch (request.action) {
     case LaunchRequest::Action::showHelp:
-      std::fputs(orbelia::host::x11::usageText().c_str(), stdout);
+      std::fputs(orbelia::app::x11::usageText().c_str(), stdout);
       return 0;
     case LaunchRequest::Action::fail:
       std::fprintf(stderr, "orbelia: %s\nTry 'orbelia --help' for the options.\n",
@@ -42,7 +43,7 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "orbelia: %s\n", error.c_str());
       return kExitFailure;
     }
-    return orbelia::host::runProgram(backend->platform());
+    return orbelia::app::runProgram(backend->platform(), {orbelia::engine::createGlRenderer()});
   } catch (const std::exception& error) {
     std::fprintf(stderr, "orbelia: %s\n", error.what());
     return kExitFailure;

@@ -1,10 +1,10 @@
 // The options table of the Linux program and its translation into a launch request.
-#include "host/x11/CommandLine.h"
+#include "app/x11/CommandLine.h"
 
 #include <charconv>
 #include <string_view>
 
-namespace orbelia::host::x11 {
+namespace orbelia::app::x11 {
 namespace {
 
 enum class Mode { desktopWindow, embedRoot, embedWindow, fullScreen, preview, help };
@@ -138,4 +138,4 @@ std::string usageText() {
   return text;
 }
 
-}  // namespace orbelia::host::x11
+}  // namespace orbelia::app::x11

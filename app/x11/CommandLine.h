@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/x11/X11Platform.h"
+#include "platform/x11/X11Options.h"
 
-namespace orbelia::host::x11 {
+namespace orbelia::app::x11 {
 
 struct LaunchRequest {
   enum class Action { run, showHelp, fail };
@@ -26,4 +26,4 @@ std::optional<unsigned long> parseWindowId(const std::string& text);
 
 std::string usageText();
 
-}  // namespace orbelia::host::x11
+}  // namespace orbelia::app::x11

@@ -1,19 +1,17 @@
 // Start-up order: number formatting, the application's title, the main form (whose
 // creation runs the mode dispatch), the message loop, and the teardown.
-#include "host/Program.h"
+#include "app/Program.h"
 
 #include <clocale>
 
-#include "form/SScene.h"
+namespace orbelia::app {
 
-namespace orbelia::host {
-
-int runProgram(platform::Platform& platform) {
+int runProgram(platform::Platform& platform, form::FormServices services) {
   // Every number the saver shows uses a point, whatever the user's locale says.
   std::setlocale(LC_NUMERIC, "C");
   platform.application.setTitle(kApplicationTitle);
   {
-    form::TForm1 form(platform);
+    form::TForm1 form(platform, std::move(services));
     platform.application.setMainForm(&form.Window());
     platform.application.run();
     platform.application.setMainForm(nullptr);
@@ -21,4 +19,4 @@ int runProgram(platform::Platform& platform) {
   return 0;
 }
 
-}  // namespace orbelia::host
+}  // namespace orbelia::app

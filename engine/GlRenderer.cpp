@@ -1,0 +1,168 @@
+// The render pass: base GL state, projection, view, light, the tree in drawing order.
+#include "engine/GlRenderer.h"
+
+#include <array>
+#include <vector>
+
+#include "engine/DrawOrder.h"
+#include "engine/GlCapabilities.h"
+#include "engine/GlResources.h"
+#include "engine/ObjectVisitor.h"
+#include "engine/Objects.h"
+#include "engine/RenderPass.h"
+
+namespace orbelia::engine {
+namespace {
+
+constexpr int kMaxLights = 8;
+
+void setBaseState(const Viewer& viewer) {
+  viewer.depthTest ? glEnable(GL_DEPTH_TEST) : glDisable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  glDepthMask(GL_TRUE);
+  glFrontFace(GL_CCW);
+  glCullFace(GL_BACK);
+  viewer.faceCulling ? glEnable(GL_CULL_FACE) : glDisable(GL_CULL_FACE);
+  viewer.lighting ? glEnable(GL_LIGHTING) : glDisable(GL_LIGHTING);
+  const GLfloat ambient[4] = {viewer.ambientColor.r, viewer.ambientColor.g, viewer.ambientColor.b,
+                              viewer.ambientColor.a};
+  glLightModelfv(GL_LIGHT_MODEL_AMBIENT, ambient);
+  glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, GL_FALSE);
+  glLightModeli(GL_LIGHT_MODEL_LOCAL_VIEWER, GL_FALSE);
+  for (int i = 0; i < kMaxLights; ++i) glDisable(GLenum(GL_LIGHT0 + i));
+  glEnable(GL_NORMALIZE);  // scaled objects keep unit normals
+  glShadeModel(GL_SMOOTH);
+  glDisable(GL_COLOR_MATERIAL);
+  glDisable(GL_BLEND);
+  glDisable(GL_ALPHA_TEST);
+  glDisable(GL_TEXTURE_2D);
+  glDisable(GL_FOG);
+  glDisable(GL_LINE_SMOOTH);
+  glDisable(GL_POINT_SMOOTH);
+  glDisable(GL_POLYGON_SMOOTH);
+  glDisable(GL_SCISSOR_TEST);
+  glDisable(GL_STENCIL_TEST);
+  glDisable(GL_DITHER);
+  glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glLineWidth(1);
+  glPointSize(1);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+}
+
+// Omni lights at their world positions, in tree order, from GL_LIGHT0 on.
+void setLights(SceneObject& root, const RenderPass& pass) {
+  glMatrixMode(GL_MODELVIEW);
+  glLoadMatrixd(&pass.view.m[0][0]);
+  int next = 0;
+  forEachInTree(root, [&next](SceneObject& o) {
+    auto* light = dynamic_cast<LightSource*>(&o);
+    if (light == nullptr || !light->shining || next >= kMaxLights) return;
+    const GLenum id = GLenum(GL_LIGHT0 + next++);
+    const Vec3d p = light->absolutePositionD();
+    const GLfloat position[4] = {GLfloat(p.x), GLfloat(p.y), GLfloat(p.z), 1};
+    glLightfv(id, GL_POSITION, position);
+    glLightfv(id, GL_AMBIENT, glRgba(light->ambient).data());
+    glLightfv(id, GL_DIFFUSE, glRgba(light->diffuse).data());
+    glLightfv(id, GL_SPECULAR, glRgba(light->specular).data());
+    glLightf(id, GL_CONSTANT_ATTENUATION, light->constAttenuation);
+    glLightf(id, GL_LINEAR_ATTENUATION, light->linearAttenuation);
+    glLightf(id, GL_QUADRATIC_ATTENUATION, light->quadraticAttenuation);
+    glLightf(id, GL_SPOT_CUTOFF, light->spotCutOff);
+    glEnable(id);
+  });
+}
+
+class DrawVisitor : public ObjectVisitor {
+ public:
+  explicit DrawVisitor(RenderPass& pass) : pass_(pass) {}
+  void visit(Sphere& o) override { drawSphere(o, pass_); }
+  void visit(Disk& o) override { drawDisk(o, pass_); }
+  void visit(Lines& o) override { drawLines(o, pass_); }
+  void visit(SkyDome& o) override { drawSkyDome(o, pass_); }
+  void visit(LensFlare& o) override { drawLensFlare(o, pass_); }
+  void visit(HudSprite& o) override { drawHudSprite(o, pass_); }
+  void visit(HudText& o) override { drawHudText(o, pass_); }
+
+ private:
+  RenderPass& pass_;
+};
+
+// Draws the object, then its children in drawing order; a sky dome's subtree stays at the eye.
+void drawSubtree(SceneObject& object, RenderPass& pass, DrawVisitor& visitor, int depth,
+                 std::vector<std::vector<SceneObject*>>& orderScratch) {
+  object.accept(visitor);
+  const SkyDome* outerDome = pass.eyeCentredDome;
+  if (auto* dome = dynamic_cast<SkyDome*>(&object)) pass.eyeCentredDome = dome;
+  if (orderScratch.size() <= size_t(depth)) orderScratch.resize(size_t(depth) + 1);
+  childrenInDrawOrder(object, pass.eyeWorld, orderScratch[size_t(depth)]);
+  // Deeper levels use later scratch lists and may grow the outer vector: index afresh.
+  for (size_t i = 0; i < orderScratch[size_t(depth)].size(); ++i) {
+    drawSubtree(*orderScratch[size_t(depth)][i], pass, visitor, depth + 1, orderScratch);
+  }
+  pass.eyeCentredDome = outerDome;
+}
+
+// What the GL implementation offers, asked once in the first frame's context.
+class GlRenderer final : public Renderer {
+ public:
+  void render(const Viewer& viewer, Scene& scene, int widthPx, int heightPx) override;
+
+ private:
+  void queryCapabilities();
+
+  bool queried_ = false;
+  int maxTextureSizePx_ = 1024;
+  bool anisotropic_ = false;
+  std::vector<std::vector<SceneObject*>> orderScratch_;
+};
+
+void GlRenderer::queryCapabilities() {
+  queried_ = true;
+  GLint maxSize = 0;
+  glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
+  if (maxSize > 0) maxTextureSizePx_ = maxSize;
+  const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+  const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  anisotropic_ = UseAnisotropicFiltering(extensions, renderer);
+}
+
+void GlRenderer::render(const Viewer& viewer, Scene& scene, int widthPx, int heightPx) {
+  if (!queried_) queryCapabilities();
+  glViewport(0, 0, widthPx, heightPx);
+  setBaseState(viewer);
+  const Color& background = viewer.backgroundColor;
+  glClearColor(background.r, background.g, background.b, background.a);
+  glClearDepth(1.0);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  const Camera* camera = viewer.camera;
+  if (camera == nullptr || widthPx <= 0 || heightPx <= 0) return;
+
+  RenderPass pass;
+  pass.widthPx = widthPx;
+  pass.heightPx = heightPx;
+  pass.camera = camera;
+  pass.frustum = camera->frustum(widthPx, heightPx);
+  pass.view = camera->viewMatrix();
+  pass.viewRotation = withoutTranslation(pass.view);
+  pass.eyeWorld = camera->absolutePositionD();
+  pass.skyRadius = camera->skyDomeRadius(widthPx, heightPx);
+  pass.depthTest = viewer.depthTest;
+  pass.faceCulling = viewer.faceCulling;
+  pass.lighting = viewer.lighting;
+  pass.maxTextureSizePx = maxTextureSizePx_;
+  pass.anisotropic = anisotropic_;
+  pass.use3dProjection();
+  setLights(scene.root(), pass);
+  updateLensFlares(scene.root(), pass);
+
+  DrawVisitor visitor(pass);
+  drawSubtree(scene.root(), pass, visitor, 0, orderScratch_);
+  glFlush();
+}
+
+}  // namespace
+
+std::unique_ptr<Renderer> createGlRenderer() { return std::make_unique<GlRenderer>(); }
+
+}  // namespace orbelia::engine

@@ -1,0 +1,28 @@
+// The one policy for exceptions at the boundaries the system owns (window procedures, timer
+// callbacks, the loop's idle call): a program handler's exception stops here, is reported,
+// and the loop carries on; nothing unwinds through the system's frames.
+#pragma once
+
+#include <exception>
+
+namespace orbelia::platform {
+
+// Reports a handler that failed: on stderr, and on Windows also to the debugger through
+// OutputDebugString. Each backend defines it.
+void reportHandlerFailure(const char* what, const char* detail) noexcept;
+
+// Runs `handler` and answers whether it completed; `what` names it in the report.
+template <class Handler>
+bool callGuarded(const char* what, Handler&& handler) noexcept {
+  try {
+    handler();
+    return true;
+  } catch (const std::exception& error) {
+    reportHandlerFailure(what, error.what());
+  } catch (...) {
+    reportHandlerFailure(what, "an exception of unknown type");
+  }
+  return false;
+}
+
+}  // namespace orbelia::platform
