@@ -8,6 +8,7 @@
 //                           would, and prints its handle (decimal) first
 // Prints key=value lines; exit 1 when no such window exists.
 #include <windows.h>
+
 #include <commctrl.h>
 
 #include <cstdio>
@@ -58,12 +59,10 @@ BOOL CALLBACK printChild(HWND child, LPARAM detailed) {
                 static_cast<long>(SendMessageA(child, TBM_GETPOS, 0, 0)));
     std::printf("trackbar ticks-below=%d tabstop=%d\n", (style & TBS_BOTH) == TBS_BOTTOM ? 1 : 0,
                 (style & WS_TABSTOP) != 0 ? 1 : 0);
-  } else if (std::strcmp(className, "Button") == 0 &&
-             (style & BS_TYPEMASK) == BS_AUTOCHECKBOX) {
+  } else if (std::strcmp(className, "Button") == 0 && (style & BS_TYPEMASK) == BS_AUTOCHECKBOX) {
     std::printf("checkbox text=%s checked=%d\n", text,
                 SendMessageA(child, BM_GETCHECK, 0, 0) == BST_CHECKED ? 1 : 0);
-  } else if (std::strcmp(className, "Button") == 0 &&
-             (style & BS_TYPEMASK) == BS_DEFPUSHBUTTON) {
+  } else if (std::strcmp(className, "Button") == 0 && (style & BS_TYPEMASK) == BS_DEFPUSHBUTTON) {
     std::printf("default button text=%s\n", text);
   }
   return TRUE;
@@ -111,9 +110,9 @@ int reportTexts(const char* title, bool detailed) {
 }
 
 int showHost(int seconds) {
-  HWND window = CreateWindowExA(0, "STATIC", "Display settings stand-in",
-                                WS_OVERLAPPEDWINDOW | WS_VISIBLE, 40, 40, 400, 300, nullptr,
-                                nullptr, GetModuleHandleA(nullptr), nullptr);
+  HWND window =
+      CreateWindowExA(0, "STATIC", "Display settings stand-in", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                      40, 40, 400, 300, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
   if (window == nullptr) return 1;
   std::printf("%llu\n", static_cast<unsigned long long>(reinterpret_cast<UINT_PTR>(window)));
   std::fflush(stdout);
