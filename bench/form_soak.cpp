@@ -53,8 +53,8 @@ int main(int argc, char** argv) {
     form.GLCadencer1Progress(1.0 / 60.0, 0);
     if (i % 6000 != 0 && i != steps) continue;
     for (const Orbit& orbit : orbits) {
-      const double drift =
-          std::abs(Distance(*orbit.body, *orbit.centre) - orbit.startDistance) / orbit.startDistance;
+      const double drift = std::abs(Distance(*orbit.body, *orbit.centre) - orbit.startDistance) /
+                           orbit.startDistance;
       worstDistance = std::max(worstDistance, drift);
     }
     for (const form::MotionRow& row : form::kMotionTable) {

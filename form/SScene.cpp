@@ -20,12 +20,12 @@ constexpr double kMaxStepSeconds = 0.05;
 
 }  // namespace
 
-std::int32_t TRandom::Random(std::int32_t n) {
+std::int32_t RandomGenerator::Random(std::int32_t n) {
   if (n <= 0) return 0;
   return std::uniform_int_distribution<std::int32_t>(0, n - 1)(engine_);
 }
 
-double TRandom::Random() { return std::generate_canonical<double, 53>(engine_); }
+double RandomGenerator::Random() { return std::generate_canonical<double, 53>(engine_); }
 
 TForm1::TForm1(platform::Platform& platform, FormServices services)
     : platform_(platform), propertiesDialog_(std::move(services.propertiesDialog)) {
@@ -39,8 +39,8 @@ TForm1::TForm1(platform::Platform& platform, FormServices services)
   window_->onKeyPress = [this](char& key) { FormKeyPress(key); };
 
   GLSceneViewer1_ = std::make_unique<engine::Viewer>(GLScene1_, std::move(services.renderer));
-  GLWindowsBitmapFont1_ = scene::CreateHudFont();
-  objects_ = scene::BuildSolarSystem(GLScene1_, GLMaterialLibrary1_, GLWindowsBitmapFont1_.get());
+  GLWindowsBitmapFont1_ = scene::createHudFont();
+  objects_ = scene::buildSolarSystem(GLScene1_, GLMaterialLibrary1_, GLWindowsBitmapFont1_.get());
   GLSceneViewer1_->camera = objects_.GLCamera1;
 
   GLCadencer1_.setScene(&GLScene1_);
@@ -55,8 +55,7 @@ TForm1::TForm1(platform::Platform& platform, FormServices services)
   Timer1_->onTimer = [this] { Timer1Timer(); };
 
   ScreenSaver1_ = std::make_unique<host::TScreenSaver>(platform_, *window_);
-  ScreenSaver1_->Options = {host::ssoAutoAdjustFormProperties,
-                            host::ssoEnhancedMouseMoveDetection};
+  ScreenSaver1_->Options = {host::ssoAutoAdjustFormProperties, host::ssoEnhancedMouseMoveDetection};
   ScreenSaver1_->AboutString = kAboutString;
   if (propertiesDialog_) {
     ScreenSaver1_->OnPropertiesRequested = [this] { ScreenSaver1PropertiesRequested(); };
@@ -90,7 +89,7 @@ void TForm1::SetHudVisible(bool visible) {
 }
 
 void TForm1::LoadSettings() {
-  const TStoredSettings stored = ReadStoredSettings(platform_.settings);
+  const StoredSettings stored = readStoredSettings(platform_.settings);
   FHookKeyboard = stored.hookKeyboard;
   FShowHud = stored.showHud;
   FSpareFlag = stored.spareFlag;
@@ -98,13 +97,13 @@ void TForm1::LoadSettings() {
 }
 
 void TForm1::SaveSettings() {
-  TStoredSettings stored;
+  StoredSettings stored;
   stored.focalLength = static_cast<double>(objects_.GLCamera1->focalLength());
   stored.hookKeyboard = FHookKeyboard;
   stored.showHud = FShowHud;
   stored.spareFlag = FSpareFlag;
   // A failed write must not keep the saver up: the close goes on regardless.
-  WriteStoredSettings(platform_.settings, stored);
+  writeStoredSettings(platform_.settings, stored);
 }
 
 void TForm1::ScreenSaver1Execute() {
@@ -152,8 +151,8 @@ void TForm1::ScreenSaver1CloseQuery(bool& canClose) {
 void TForm1::FormCreate() {
   // Two readings of the clock, mixed so that they cannot cancel where both count from boot.
   const auto microseconds = static_cast<std::uint64_t>(platform_.os.highResSeconds() * 1.0e6);
-  random_.Seed(static_cast<std::uint32_t>(platform_.os.tickCountMs() * 2654435761u +
-                                          microseconds + (microseconds >> 32)));
+  random_.Seed(static_cast<std::uint32_t>(platform_.os.tickCountMs() * 2654435761u + microseconds +
+                                          (microseconds >> 32)));
   FPreviewMode = false;
   FSaverRunning = false;
   if (FHookKeyboard) {

@@ -5,7 +5,7 @@
 
 namespace orbelia::form {
 
-struct TStoredSettings {
+struct StoredSettings {
   double focalLength = 50.0;  // camera focal length, millimetres of a 35 mm frame
   bool hookKeyboard = true;
   bool showHud = true;
@@ -14,10 +14,10 @@ struct TStoredSettings {
 
 // Every setting that cannot be read (missing key or value, another type, a focal length
 // that is not exactly 8 bytes) takes its default.
-TStoredSettings ReadStoredSettings(platform::SettingsStore& store);
+StoredSettings readStoredSettings(platform::SettingsStore& store);
 
 // Writes all four, creating the key; false when the key cannot be opened or a write fails.
-bool WriteStoredSettings(platform::SettingsStore& store, const TStoredSettings& settings);
+bool writeStoredSettings(platform::SettingsStore& store, const StoredSettings& settings);
 
 // Writes what the properties dialog chose, the focal length and the spare flag (which says
 // whether the constellation figures show), creating the key and leaving the other values
@@ -26,10 +26,10 @@ bool WriteDialogSettings(platform::SettingsStore& store, double focalLength,
                          bool showConstellations);
 
 // The names as stored, unscrambled (for tests and tools that inspect the registry).
-std::string SettingsKeyPath();
-std::string FocalLengthValueName();
-std::string HookKeyboardValueName();
-std::string ShowHudValueName();
-std::string SpareFlagValueName();
+std::string settingsKeyPath();
+std::string focalLengthValueName();
+std::string hookKeyboardValueName();
+std::string showHudValueName();
+std::string spareFlagValueName();
 
 }  // namespace orbelia::form

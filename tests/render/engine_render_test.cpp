@@ -8,9 +8,9 @@
 #include <string>
 
 #include "engine/BitmapFont.h"
+#include "engine/GlRenderer.h"
 #include "engine/Objects.h"
 #include "engine/Scene.h"
-#include "engine/GlRenderer.h"
 #include "engine/offscreen/OsMesaTarget.h"
 #include "tests/render/RenderSupport.h"
 

@@ -27,8 +27,8 @@ class SceneRenderTest : public ::testing::Test {
   engine::OsMesaTarget target{kWidthPx, kHeightPx};
   engine::Scene scene;
   engine::MaterialLibrary library;
-  std::unique_ptr<engine::BitmapFont> font = CreateHudFont();
-  SolarSystem s = BuildSolarSystem(scene, library, font.get());
+  std::unique_ptr<engine::BitmapFont> font = createHudFont();
+  SolarSystem s = buildSolarSystem(scene, library, font.get());
   engine::Viewer viewer{scene, engine::createGlRenderer()};
 
   void SetUp() override {
