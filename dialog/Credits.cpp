@@ -51,9 +51,9 @@ std::string ScrambledCredit::Text() const {
   return plain;
 }
 
-const std::array<ScrambledCredit, 21>& ScrambledCreditTexts() { return kTexts; }
+const std::array<ScrambledCredit, 21>& scrambledCreditTexts() { return kTexts; }
 
-std::vector<std::string> CreditLines() {
+std::vector<std::string> creditLines() {
   std::vector<std::string> lines;
   lines.reserve(kLayout.size());
   for (const int text : kLayout) {

@@ -45,9 +45,9 @@ struct ScrambledCredit {
 };
 
 // The 21 credit texts, T1 first, as the program file holds them.
-const std::array<ScrambledCredit, 21>& ScrambledCreditTexts();
+const std::array<ScrambledCredit, 21>& scrambledCreditTexts();
 
 // The scroller's 44 entries: blank lines and the unscrambled texts, in order.
-std::vector<std::string> CreditLines();
+std::vector<std::string> creditLines();
 
 }  // namespace orbelia::dialog

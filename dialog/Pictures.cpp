@@ -25,11 +25,11 @@ PixelBuffer Decode(std::string_view name) {
 
 }  // namespace
 
-PixelBuffer AboutForeground() { return Decode("AboutForeground"); }
-PixelBuffer AboutBackground() { return Decode("AboutBackground"); }
-PixelBuffer ConfigurationPicture() { return Decode("ConfigurationPicture"); }
+PixelBuffer aboutForeground() { return Decode("AboutForeground"); }
+PixelBuffer aboutBackground() { return Decode("AboutBackground"); }
+PixelBuffer configurationPicture() { return Decode("ConfigurationPicture"); }
 
-PixelBuffer ScalePicture(const PixelBuffer& picture, int width, int height) {
+PixelBuffer scalePicture(const PixelBuffer& picture, int width, int height) {
   if (picture.empty() || width <= 0 || height <= 0) return {};
   if (width == picture.width && height == picture.height) return picture;
   PixelBuffer scaled(width, height);

@@ -6,13 +6,13 @@
 namespace orbelia::dialog {
 
 // The scroller's foreground (300 × 160): a ringed planet in a starry sky with lettering.
-PixelBuffer AboutForeground();
+PixelBuffer aboutForeground();
 // The scroller's background (300 × 160): the same lettering over a pastel rainbow.
-PixelBuffer AboutBackground();
+PixelBuffer aboutBackground();
 // The Configuration page's picture (120 × 160).
-PixelBuffer ConfigurationPicture();
+PixelBuffer configurationPicture();
 
 // Resamples a picture to another size by area averaging (the dialog at another DPI).
-PixelBuffer ScalePicture(const PixelBuffer& picture, int width, int height);
+PixelBuffer scalePicture(const PixelBuffer& picture, int width, int height);
 
 }  // namespace orbelia::dialog

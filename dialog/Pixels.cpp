@@ -15,7 +15,7 @@ void PixelBuffer::setHeight(int h) {
   pixels.resize(static_cast<std::size_t>(width) * height, kBlack);
 }
 
-Colour ApplyRasterOp(RasterOp op, Colour destination, Colour source) {
+Colour applyRasterOp(RasterOp op, Colour destination, Colour source) {
   switch (op) {
     case RasterOp::srcCopy:
       return source;
@@ -31,7 +31,7 @@ Colour ApplyRasterOp(RasterOp op, Colour destination, Colour source) {
   return destination;
 }
 
-void FillRect(PixelBuffer& buffer, const PixelRect& rect, Colour colour) {
+void fillRect(PixelBuffer& buffer, const PixelRect& rect, Colour colour) {
   const int left = std::max(rect.left, 0), right = std::min(rect.right, buffer.width);
   const int top = std::max(rect.top, 0), bottom = std::min(rect.bottom, buffer.height);
   for (int y = top; y < bottom; ++y) {
@@ -39,7 +39,7 @@ void FillRect(PixelBuffer& buffer, const PixelRect& rect, Colour colour) {
   }
 }
 
-void CopyRect(PixelBuffer& destination, const PixelRect& destinationRect, const PixelBuffer& source,
+void copyRect(PixelBuffer& destination, const PixelRect& destinationRect, const PixelBuffer& source,
               const PixelRect& sourceRect, RasterOp op) {
   const int width = std::min(destinationRect.width(), sourceRect.width());
   const int height = std::min(destinationRect.height(), sourceRect.height());
@@ -62,7 +62,7 @@ void CopyRect(PixelBuffer& destination, const PixelRect& destinationRect, const 
   for (int y = y0; y < y1; ++y) {
     const Colour* in = &from->pixels[static_cast<std::size_t>(sy + y) * from->width + sx + x0];
     Colour* out = &destination.at(dx + x0, dy + y);
-    for (int x = 0; x < x1 - x0; ++x) out[x] = ApplyRasterOp(op, out[x], in[x]);
+    for (int x = 0; x < x1 - x0; ++x) out[x] = applyRasterOp(op, out[x], in[x]);
   }
 }
 

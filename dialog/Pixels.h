@@ -49,15 +49,15 @@ enum class RasterOp {
   srcPaint,    // D = D OR S
 };
 
-Colour ApplyRasterOp(RasterOp op, Colour destination, Colour source);
+Colour applyRasterOp(RasterOp op, Colour destination, Colour source);
 
 // Fills the part of rect that lies inside the buffer.
-void FillRect(PixelBuffer& buffer, const PixelRect& rect, Colour colour);
+void fillRect(PixelBuffer& buffer, const PixelRect& rect, Colour colour);
 
 // Block transfer of equally sized rectangles (the smaller size where they differ). Pixels
 // whose destination or source lies outside its buffer are skipped; source and destination
 // may be the same buffer, also overlapping.
-void CopyRect(PixelBuffer& destination, const PixelRect& destinationRect, const PixelBuffer& source,
+void copyRect(PixelBuffer& destination, const PixelRect& destinationRect, const PixelBuffer& source,
               const PixelRect& sourceRect, RasterOp op);
 
 }  // namespace orbelia::dialog

@@ -6,7 +6,7 @@
 
 namespace orbelia::dialog {
 
-std::int32_t TrackBarPosition(double focalLength) {
+std::int32_t trackBarPosition(double focalLength) {
   if (std::isnan(focalLength)) return kFocalLengthDefault;
   const double rounded =
       std::nearbyint(std::clamp(focalLength, double{kFocalLengthMin}, double{kFocalLengthMax}));

@@ -17,7 +17,7 @@ inline constexpr std::int32_t kFocalLengthDefault = 50;
 
 // The slider's position for a focal length: the nearest integer (ties to even), then
 // clamped into the slider's range; a value that is not a number shows the default.
-std::int32_t TrackBarPosition(double focalLength);
+std::int32_t trackBarPosition(double focalLength);
 
 struct PropertiesValues {
   std::int32_t focalLength = kFocalLengthDefault;  // the slider, kFocalLengthMin..Max

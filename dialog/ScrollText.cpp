@@ -61,7 +61,7 @@ std::string ExtractField(std::string_view s, int n, std::string_view sep) {
   return std::string(s.substr(start, end - start));
 }
 
-std::optional<std::int32_t> ParseDirectiveInteger(std::string_view text) {
+std::optional<std::int32_t> parseDirectiveInteger(std::string_view text) {
   std::size_t i = 0;
   while (i < text.size() && text[i] == ' ') ++i;
   bool negative = false;
@@ -96,7 +96,7 @@ std::optional<std::int32_t> ParseDirectiveInteger(std::string_view text) {
   return static_cast<std::int32_t>(signedValue);
 }
 
-bool IsDirective(std::string_view entry) {
+bool isDirective(std::string_view entry) {
   return StartsWith(entry, kFontKeyword) || StartsWith(entry, kPauseKeyword);
 }
 
@@ -105,15 +105,15 @@ void ComposeFrame(PixelBuffer& frame, PixelBuffer& mask, const PixelBuffer& stri
   const PixelRect& work = rects.work;
   // The mask: white, with the revealed text cut in black, blank above the top bound and
   // right of the right margin.
-  FillRect(mask, work, kWhite);
-  CopyRect(mask, rects.mask, strip, rects.strip, RasterOp::notSrcCopy);
-  FillRect(mask, {work.left, work.top, work.right, rects.scrollTop}, kWhite);
-  FillRect(mask, {rects.rightMargin, work.top, work.right, work.bottom}, kWhite);
+  fillRect(mask, work, kWhite);
+  copyRect(mask, rects.mask, strip, rects.strip, RasterOp::notSrcCopy);
+  fillRect(mask, {work.left, work.top, work.right, rects.scrollTop}, kWhite);
+  fillRect(mask, {rects.rightMargin, work.top, work.right, work.bottom}, kWhite);
   // frame = (fore AND mask) OR (back AND NOT mask)
-  CopyRect(frame, work, fore, work, RasterOp::srcCopy);
-  CopyRect(frame, work, mask, work, RasterOp::srcAnd);
-  CopyRect(mask, work, back, work, RasterOp::srcErase);
-  CopyRect(frame, work, mask, work, RasterOp::srcPaint);
+  copyRect(frame, work, fore, work, RasterOp::srcCopy);
+  copyRect(frame, work, mask, work, RasterOp::srcAnd);
+  copyRect(mask, work, back, work, RasterOp::srcErase);
+  copyRect(frame, work, mask, work, RasterOp::srcPaint);
 }
 
 TScrollText::TScrollText(ScrollTextSurface& surface) : surface_(surface) {}
@@ -159,8 +159,8 @@ void TScrollText::Prepare() {
   const int stripHeight = h + std::max(surface_.textHeight(MaxFontSize), 0);
   FStripImage.setHeight(stripHeight);
   FFrameImage = FForeImage;
-  FillRect(FStripImage, {0, 0, pw - 1, stripHeight - 1}, kBlack);
-  FillRect(FMaskImage, {0, 0, w - 1, h - 1}, kWhite);
+  fillRect(FStripImage, {0, 0, pw - 1, stripHeight - 1}, kBlack);
+  fillRect(FMaskImage, {0, 0, w - 1, h - 1}, kWhite);
   run_.StripFont = Font;
 
   if (ScrollTop < 0) ScrollTop = 2;
@@ -185,7 +185,7 @@ void TScrollText::StartScrolling() {
   surface_.invalidate();
   // Without a text entry the loop would never show a frame nor see a stop.
   if (std::none_of(FLines.begin(), FLines.end(),
-                   [](const std::string& entry) { return !IsDirective(entry); })) {
+                   [](const std::string& entry) { return !isDirective(entry); })) {
     return;
   }
   RunState& r = run_;
@@ -221,7 +221,7 @@ void TScrollText::StartScrolling() {
       r.ScrollPos += r.LineHeight;
       r.StripShift += r.LineHeight;
       const int sh = FStripImage.height;
-      CopyRect(FStripImage, {LeftMargin, 0, pw - 1, sh - 1 - r.LineHeight}, FStripImage,
+      copyRect(FStripImage, {LeftMargin, 0, pw - 1, sh - 1 - r.LineHeight}, FStripImage,
                {LeftMargin, r.LineHeight, pw - 1, sh - 1}, RasterOp::srcCopy);
     }
   }
@@ -234,10 +234,10 @@ bool TScrollText::HandleDirective(const std::string& entry) {
     const std::string_view rest = std::string_view(entry).substr(kFontKeyword.size());
     const std::string name = ExtractField(rest, 0, ";");
     if (!name.empty()) run_.StripFont.name = name;
-    const auto size = ParseDirectiveInteger(ExtractField(rest, 1, ";"));
+    const auto size = parseDirectiveInteger(ExtractField(rest, 1, ";"));
     if (!size) throw EConvertError("'" + ExtractField(rest, 1, ";") + "' is not a font size");
     run_.StripFont.sizePt = std::clamp(*size, kMinFontPt, kMaxFontPt);
-    const auto style = ParseDirectiveInteger(ExtractField(rest, 2, ";"));
+    const auto style = parseDirectiveInteger(ExtractField(rest, 2, ";"));
     if (!style) throw EConvertError("'" + ExtractField(rest, 2, ";") + "' is not a font style");
     // 0 regular, 1 bold, 2 italic, 3 bold italic; anything else is regular.
     const int index = *style >= 0 && *style <= 3 ? *style : 0;
@@ -246,7 +246,7 @@ bool TScrollText::HandleDirective(const std::string& entry) {
   } else if (StartsWith(entry, kPauseKeyword)) {
     directive = true;
     const auto ms =
-        ParseDirectiveInteger(std::string_view(entry).substr(kPauseKeyword.size(), kPauseDigits));
+        parseDirectiveInteger(std::string_view(entry).substr(kPauseKeyword.size(), kPauseDigits));
     // A negative pause has no meaning; it is skipped like one that is not a number.
     if (ms && *ms >= 0) PauseFor(*ms);
   }

@@ -56,10 +56,10 @@ std::string ExtractField(std::string_view s, int n, std::string_view sep);
 
 // Integers as directives write them: leading blanks, an optional sign, then decimal digits,
 // or hexadecimal digits after "$" or "0x"; nothing may follow. Nothing when it is not one.
-std::optional<std::int32_t> ParseDirectiveInteger(std::string_view text);
+std::optional<std::int32_t> parseDirectiveInteger(std::string_view text);
 
 // True for an entry that HandleDirective consumes instead of drawing.
-bool IsDirective(std::string_view entry);
+bool isDirective(std::string_view entry);
 
 // The eight operations that build one frame; see TScrollText::ComposeFrame.
 struct ComposeRects {

@@ -129,7 +129,7 @@ void TForm1::ScreenSaver1PropertiesRequested() {
   const std::unique_ptr<dialog::PropertiesDialog> dialog = propertiesDialog_();
   if (!dialog) return;
   dialog::PropertiesValues values;
-  values.focalLength = dialog::TrackBarPosition(FocalLength());
+  values.focalLength = dialog::trackBarPosition(FocalLength());
   values.showConstellations = FSpareFlag;
   if (dialog->ShowModal(values, ScreenSaver1_->PropertiesOwner()) != dialog::ModalResult::mrOk) {
     return;
@@ -138,7 +138,7 @@ void TForm1::ScreenSaver1PropertiesRequested() {
   // are written, so that the others stay exactly as they were stored.
   objects_.GLCamera1->setFocalLength(static_cast<float>(values.focalLength));
   FSpareFlag = values.showConstellations;
-  WriteDialogSettings(platform_.settings, values.focalLength, values.showConstellations);
+  writeDialogSettings(platform_.settings, values.focalLength, values.showConstellations);
 }
 
 void TForm1::ScreenSaver1CloseQuery(bool& canClose) {

@@ -30,7 +30,7 @@ struct FormServices {
   std::unique_ptr<engine::Renderer> renderer;
   // Makes the properties dialog for the properties mode; null where the platform has none,
   // and the mode then shows the about text.
-  dialog::PropertiesDialogFactory propertiesDialog;
+  dialog::PropertiesDialogFactory propertiesDialog = nullptr;
 };
 
 // The program's one random generator: Random(n) gives 0..n−1 (0 for n ≤ 0), Random() [0, 1).

@@ -64,7 +64,7 @@ bool writeStoredSettings(platform::SettingsStore& store, const StoredSettings& s
   return written;
 }
 
-bool WriteDialogSettings(platform::SettingsStore& store, double focalLength,
+bool writeDialogSettings(platform::SettingsStore& store, double focalLength,
                          bool showConstellations) {
   const auto key = store.openOrCreate(kKeyPath.text());
   if (!key) return false;

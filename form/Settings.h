@@ -22,7 +22,7 @@ bool writeStoredSettings(platform::SettingsStore& store, const StoredSettings& s
 // Writes what the properties dialog chose, the focal length and the spare flag (which says
 // whether the constellation figures show), creating the key and leaving the other values
 // alone; false when the key cannot be opened or a write fails.
-bool WriteDialogSettings(platform::SettingsStore& store, double focalLength,
+bool writeDialogSettings(platform::SettingsStore& store, double focalLength,
                          bool showConstellations);
 
 // The names as stored, unscrambled (for tests and tools that inspect the registry).

@@ -83,7 +83,7 @@ void TScreenSaver::ShowProperties(const std::string& switchArgument) {
   // Windows' display settings pass "/c:HWND", their own window, to own the dialog. Only a
   // live window may own it; anything else gives the ownerless dialog.
   if (switchArgument.size() > 3 && switchArgument[2] == ':') {
-    const platform::WindowHandle owner = ParseHandleArgument(switchArgument.substr(3));
+    const platform::WindowHandle owner = parseHandleArgument(switchArgument.substr(3));
     if (owner != 0 && platform_.os.isWindow(owner)) FPropertiesOwner = owner;
   }
   if (OnPropertiesRequested) {

@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <exception>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "app/Program.h"
@@ -44,10 +43,7 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "orbelia: %s\n", error.c_str());
       return kExitFailure;
     }
-    // The Linux program has no properties dialog: its settings are XScreenSaver's options.
-    orbelia::form::FormServices services;
-    services.renderer = orbelia::engine::createGlRenderer();
-    return orbelia::app::runProgram(backend->platform(), std::move(services));
+    return orbelia::app::runProgram(backend->platform(), {orbelia::engine::createGlRenderer()});
   } catch (const std::exception& error) {
     std::fprintf(stderr, "orbelia: %s\n", error.what());
     return kExitFailure;

@@ -371,7 +371,7 @@ void TPropDlg::FormCreate() {
   FScroller->create(TabSheet2, PropDlg);
   TScrollText& scroller = FScroller->scroller();
   scroller.Font = {"Courier New", 12, true, false};
-  scroller.SetLines(CreditLines());
+  scroller.SetLines(creditLines());
 }
 
 void TPropDlg::ShowActivePage() {
@@ -456,7 +456,7 @@ void TPropDlg::ApplyFont(UINT dpi) {
 
 void TPropDlg::SetPictures(UINT dpi) {
   HBITMAP bitmap =
-      CreateBitmap24(ScalePicture(ConfigurationPicture(), Scale(120, dpi), Scale(160, dpi)));
+      CreateBitmap24(scalePicture(configurationPicture(), Scale(120, dpi), Scale(160, dpi)));
   SendMessageA(Image1, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(bitmap));
   if (image1Bitmap_ != nullptr) DeleteObject(image1Bitmap_);
   image1Bitmap_ = bitmap;
@@ -464,8 +464,8 @@ void TPropDlg::SetPictures(UINT dpi) {
   TScrollText& scroller = FScroller->scroller();
   const int width = Scale(kScrollerWidth, dpi), height = Scale(kScrollerHeight, dpi);
   FScroller->setPixelsPerInch(static_cast<int>(dpi));
-  scroller.SetForeImage(ScalePicture(AboutForeground(), width, height));
-  scroller.SetBackImage(ScalePicture(AboutBackground(), width, height));
+  scroller.SetForeImage(scalePicture(aboutForeground(), width, height));
+  scroller.SetBackImage(scalePicture(aboutBackground(), width, height));
   scroller.ScrollBottom = height;
   scroller.ScrollTop = 0;
   scroller.LeftMargin = Scale(kScrollerLeftMargin, dpi);

@@ -12,7 +12,7 @@ namespace orbelia::dialog {
 namespace {
 
 TEST(Credits, FortyFourEntriesWithTwentyOneTextsInTheirPlaces) {
-  const auto lines = CreditLines();
+  const auto lines = creditLines();
   ASSERT_EQ(lines.size(), 44u);
   const std::set<int> blanks{0,  1,  2,  6,  9,  14, 18, 22, 27, 29, 31,
                              33, 34, 35, 36, 37, 38, 39, 40, 41, 42, 43};
@@ -28,7 +28,7 @@ TEST(Credits, FortyFourEntriesWithTwentyOneTextsInTheirPlaces) {
 
 TEST(Credits, EveryTextFitsBetweenTheScrollersMarginsAndIsNoDirective) {
   // 280 pixels between the margins hold 28 characters of 12-point Courier New.
-  for (const auto& line : CreditLines()) {
+  for (const auto& line : creditLines()) {
     EXPECT_LE(line.size(), 27u) << line;
     EXPECT_NE(line.rfind("$Font:", 0), 0u) << line;
     EXPECT_NE(line.rfind("$Pause", 0), 0u) << line;
@@ -36,7 +36,7 @@ TEST(Credits, EveryTextFitsBetweenTheScrollersMarginsAndIsNoDirective) {
 }
 
 TEST(Credits, ProgramFileHoldsTheTextsScrambled) {
-  for (const ScrambledCredit& credit : ScrambledCreditTexts()) {
+  for (const ScrambledCredit& credit : scrambledCreditTexts()) {
     const std::string plain = credit.Text();
     ASSERT_EQ(plain.size(), credit.length);
     for (std::size_t i = 0; i < credit.length; ++i) {
@@ -48,7 +48,7 @@ TEST(Credits, ProgramFileHoldsTheTextsScrambled) {
 
 TEST(Credits, NameTheProgramAndEverySourceWithItsLicence) {
   std::string all;
-  for (const auto& line : CreditLines()) all += line + "\n";
+  for (const auto& line : creditLines()) all += line + "\n";
   const char* required[] = {
       "Orbelia Screensaver", "Version 1.0.0", "Bright Star",     "Hoffleit",
       "public domain",       "d3-celestial",  "Olaf Frohn",      "BSD 3-Clause",
@@ -57,7 +57,7 @@ TEST(Credits, NameTheProgramAndEverySourceWithItsLicence) {
   for (const char* text : required) EXPECT_NE(all.find(text), std::string::npos) << text;
 }
 
-TEST(TrackBarPosition, RoundsToTheNearestIntegerWithinTheSlidersRange) {
+TEST(trackBarPosition, RoundsToTheNearestIntegerWithinTheSlidersRange) {
   struct Case {
     double focal;
     std::int32_t position;
@@ -75,7 +75,7 @@ TEST(TrackBarPosition, RoundsToTheNearestIntegerWithinTheSlidersRange) {
                         {-1e300, 30},
                         {1e300, 70},
                         {std::numeric_limits<double>::quiet_NaN(), 50}};
-  for (const Case& c : cases) EXPECT_EQ(TrackBarPosition(c.focal), c.position) << c.focal;
+  for (const Case& c : cases) EXPECT_EQ(trackBarPosition(c.focal), c.position) << c.focal;
 }
 
 }  // namespace

@@ -51,10 +51,10 @@ struct PropertiesFixture : ::testing::Test {
     form = std::make_unique<TForm1>(fake.platform, std::move(services));
   }
   void store(const std::string& name, platform::StoredValue value) {
-    fake.settings.keys[SettingsKeyPath()][name] = std::move(value);
+    fake.settings.keys[settingsKeyPath()][name] = std::move(value);
   }
   std::map<std::string, platform::StoredValue>& stored() {
-    return fake.settings.keys[SettingsKeyPath()];
+    return fake.settings.keys[settingsKeyPath()];
   }
 };
 
@@ -88,9 +88,9 @@ TEST_F(PropertiesFixture, TheDialogShowsTheStoredValuesWithTheFocalLengthOnTheSl
     FakePlatform fresh;
     FakeDialog::Shared shared;
     shared.log = &fresh.log;
-    auto& values = fresh.settings.keys[SettingsKeyPath()];
-    if (c.focal) values[FocalLengthValueName()] = *c.focal;
-    if (c.spare) values[SpareFlagValueName()] = *c.spare;
+    auto& values = fresh.settings.keys[settingsKeyPath()];
+    if (c.focal) values[focalLengthValueName()] = *c.focal;
+    if (c.spare) values[spareFlagValueName()] = *c.spare;
     fresh.os.arguments = {"/c"};
     FormServices services;
     services.propertiesDialog = [&] { return std::make_unique<FakeDialog>(shared); };
@@ -105,7 +105,7 @@ TEST_F(PropertiesFixture, TheModeLoadsFirstStopsTheAnimationAndEndsWithoutShowin
   create({"/c"});
   ASSERT_EQ(dialog.shown, 1);
   const auto& log = fake.log;
-  EXPECT_LT(log.indexOf("settings opened: " + SettingsKeyPath()), log.indexOf("dialog shown"));
+  EXPECT_LT(log.indexOf("settings opened: " + settingsKeyPath()), log.indexOf("dialog shown"));
   EXPECT_LT(log.indexOf("dialog shown"), log.indexOf("end requested"));
   EXPECT_FALSE(log.contains("message: Orbelia Screensaver")) << "no about box besides";
   EXPECT_FALSE(fake.application.showMainForm_);
@@ -148,35 +148,35 @@ TEST_F(PropertiesFixture, TheDialogIsOwnedByTheWindowAfterCOnlyWhenThatIsAWindow
 
 TEST_F(PropertiesFixture, OkStoresTheSlidersFocalLengthAndTheCheckBoxAndKeepsTheRest) {
   // Values the dialog does not own, one of them unreadable, must stay exactly as stored.
-  store(HookKeyboardValueName(), FakeSettingsStore::string("garbage"));
-  store(ShowHudValueName(), FakeSettingsStore::dword(0));
-  store(FocalLengthValueName(), FakeSettingsStore::binaryDouble(42.4));
+  store(hookKeyboardValueName(), FakeSettingsStore::string("garbage"));
+  store(showHudValueName(), FakeSettingsStore::dword(0));
+  store(focalLengthValueName(), FakeSettingsStore::binaryDouble(42.4));
   dialog.answer = dialog::ModalResult::mrOk;
   dialog.chosen = {35, false};
   create({"/c"});
   const auto& values = stored();
-  ASSERT_EQ(values.at(FocalLengthValueName()).data.size(), 8u);
+  ASSERT_EQ(values.at(focalLengthValueName()).data.size(), 8u);
   double focal = 0;
-  std::memcpy(&focal, values.at(FocalLengthValueName()).data.data(), 8);
+  std::memcpy(&focal, values.at(focalLengthValueName()).data.data(), 8);
   EXPECT_EQ(focal, 35.0);
-  EXPECT_EQ(values.at(FocalLengthValueName()).type, platform::ValueType::binary);
-  EXPECT_EQ(values.at(SpareFlagValueName()).type, platform::ValueType::dword);
-  EXPECT_EQ(values.at(SpareFlagValueName()).data, (std::vector<std::uint8_t>{0, 0, 0, 0}));
-  EXPECT_EQ(values.at(HookKeyboardValueName()).type, platform::ValueType::string);
-  EXPECT_EQ(values.at(ShowHudValueName()).data, (std::vector<std::uint8_t>{0, 0, 0, 0}));
+  EXPECT_EQ(values.at(focalLengthValueName()).type, platform::ValueType::binary);
+  EXPECT_EQ(values.at(spareFlagValueName()).type, platform::ValueType::dword);
+  EXPECT_EQ(values.at(spareFlagValueName()).data, (std::vector<std::uint8_t>{0, 0, 0, 0}));
+  EXPECT_EQ(values.at(hookKeyboardValueName()).type, platform::ValueType::string);
+  EXPECT_EQ(values.at(showHudValueName()).data, (std::vector<std::uint8_t>{0, 0, 0, 0}));
   EXPECT_EQ(values.size(), 4u);
 }
 
 TEST_F(PropertiesFixture, CancelStoresNothing) {
-  store(FocalLengthValueName(), FakeSettingsStore::binaryDouble(42.4));
-  store(SpareFlagValueName(), FakeSettingsStore::dword(1));
+  store(focalLengthValueName(), FakeSettingsStore::binaryDouble(42.4));
+  store(spareFlagValueName(), FakeSettingsStore::dword(1));
   const auto before = fake.settings.keys;
   dialog.answer = dialog::ModalResult::mrCancel;
   dialog.chosen = {35, false};
   create({"/c"});
   EXPECT_EQ(dialog.shown, 1);
   ASSERT_EQ(fake.settings.keys.size(), before.size());
-  EXPECT_TRUE(SameValues(fake.settings.keys.at(SettingsKeyPath()), before.at(SettingsKeyPath())));
+  EXPECT_TRUE(SameValues(fake.settings.keys.at(settingsKeyPath()), before.at(settingsKeyPath())));
 
   FakePlatform firstRun;
   FakeDialog::Shared shared;
@@ -185,13 +185,13 @@ TEST_F(PropertiesFixture, CancelStoresNothing) {
   FormServices services;
   services.propertiesDialog = [&] { return std::make_unique<FakeDialog>(shared); };
   TForm1 properties(firstRun.platform, std::move(services));
-  EXPECT_FALSE(firstRun.log.contains("settings created: " + SettingsKeyPath()))
+  EXPECT_FALSE(firstRun.log.contains("settings created: " + settingsKeyPath()))
       << "cancelling on a first run creates no key";
 }
 
 TEST_F(PropertiesFixture, AFailedWriteIsSurvivedAndDamagesNothing) {
-  store(FocalLengthValueName(), FakeSettingsStore::binaryDouble(42.4));
-  store(SpareFlagValueName(), FakeSettingsStore::dword(1));
+  store(focalLengthValueName(), FakeSettingsStore::binaryDouble(42.4));
+  store(spareFlagValueName(), FakeSettingsStore::dword(1));
   const auto before = stored();
   fake.settings.failWrites = true;
   dialog.answer = dialog::ModalResult::mrOk;
@@ -238,7 +238,7 @@ TEST_F(PropertiesFixture, TheStoredFlagShowsOrHidesTheFiguresInTheSaverAndThePre
   for (const Case& c : cases) {
     FakePlatform fresh;
     fresh.os.windows[4660] = {0, 0, 152, 112};
-    if (c.flag) fresh.settings.keys[SettingsKeyPath()][SpareFlagValueName()] = *c.flag;
+    if (c.flag) fresh.settings.keys[settingsKeyPath()][spareFlagValueName()] = *c.flag;
     fresh.os.arguments = c.arguments;
     TForm1 saver(fresh.platform);
     EXPECT_EQ(saver.ConstellationsVisible(), c.visible) << c.arguments[0];
@@ -259,7 +259,7 @@ TEST_F(PropertiesFixture, WhatOkStoredTheNextSaverRunUsesAndWritesBack) {
   EXPECT_FALSE(saver.ConstellationsVisible());
   bool canClose = false;
   saver.ScreenSaver1CloseQuery(canClose);
-  EXPECT_EQ(stored().at(SpareFlagValueName()).data, (std::vector<std::uint8_t>{0, 0, 0, 0}))
+  EXPECT_EQ(stored().at(spareFlagValueName()).data, (std::vector<std::uint8_t>{0, 0, 0, 0}))
       << "the saver's close writes the flag back as it found it";
 }
 

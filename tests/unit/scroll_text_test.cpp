@@ -42,7 +42,7 @@ class FakeSurface : public ScrollTextSurface {
     for (std::size_t i = 0; i < text.size(); ++i) {
       if (text[i] == ' ') continue;
       const int left = x + 6 * static_cast<int>(i);
-      FillRect(strip, {left, y, left + 4, y + font.sizePt}, kWhite);
+      fillRect(strip, {left, y, left + 4, y + font.sizePt}, kWhite);
     }
   }
   void present(const PixelBuffer& frame) override {
@@ -119,7 +119,7 @@ TEST(ExtractField, AnEmptySeparatorEndsWithoutLooping) {
   EXPECT_EQ(ExtractField("abc", 3, ""), "");
 }
 
-TEST(ParseDirectiveInteger, ReadsWhatDirectivesWrite) {
+TEST(parseDirectiveInteger, ReadsWhatDirectivesWrite) {
   struct Case {
     const char* text;
     std::optional<std::int32_t> expected;
@@ -149,7 +149,7 @@ TEST(ParseDirectiveInteger, ReadsWhatDirectivesWrite) {
       {"\t5", std::nullopt},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(ParseDirectiveInteger(c.text), c.expected) << "'" << c.text << "'";
+    EXPECT_EQ(parseDirectiveInteger(c.text), c.expected) << "'" << c.text << "'";
   }
 }
 
@@ -235,7 +235,7 @@ TEST(ComposeFrame, ShowsTheForegroundOutsideTheGlyphsAndTheBackgroundInside) {
   // A 10 × 8 control; the strip holds one glyph pixel row at strip row 1, columns 3..5.
   const PixelBuffer fore(10, 8, kFore), back(10, 8, kBack);
   PixelBuffer strip(10, 12, kBlack);
-  FillRect(strip, {3, 1, 6, 2}, kWhite);
+  fillRect(strip, {3, 1, 6, 2}, kWhite);
   strip.at(7, 1) = 0x808080;  // a grey edge pixel mixes the two pictures bit by bit
   PixelBuffer frame = fore, mask(10, 8, kWhite);
   // Strip rows 0..2 shown at control rows 4..6.
@@ -270,7 +270,7 @@ TEST(ComposeFrame, IdenticalPicturesHideTheText) {
   for (std::size_t i = 0; i < picture.pixels.size(); ++i) picture.pixels[i] = Colour(i * 0x0A1B2C);
   for (auto& p : picture.pixels) p &= kWhite;
   PixelBuffer strip(10, 12, kBlack);
-  FillRect(strip, {2, 0, 8, 6}, kWhite);
+  fillRect(strip, {2, 0, 8, 6}, kWhite);
   strip.at(1, 1) = 0x404040;
   PixelBuffer frame = picture, mask(10, 8, kWhite);
   ComposeFrame(frame, mask, strip, picture, picture,
@@ -280,30 +280,30 @@ TEST(ComposeFrame, IdenticalPicturesHideTheText) {
 
 TEST(RasterOps, CombineDestinationAndSourceBitByBit) {
   const Colour d = 0x0F0F0F, s = 0x00FF33;
-  EXPECT_EQ(ApplyRasterOp(RasterOp::srcCopy, d, s), 0x00FF33u);
-  EXPECT_EQ(ApplyRasterOp(RasterOp::notSrcCopy, d, s), 0xFF00CCu);
-  EXPECT_EQ(ApplyRasterOp(RasterOp::srcAnd, d, s), 0x000F03u);
-  EXPECT_EQ(ApplyRasterOp(RasterOp::srcErase, d, s), 0x00F030u);
-  EXPECT_EQ(ApplyRasterOp(RasterOp::srcPaint, d, s), 0x0FFF3Fu);
+  EXPECT_EQ(applyRasterOp(RasterOp::srcCopy, d, s), 0x00FF33u);
+  EXPECT_EQ(applyRasterOp(RasterOp::notSrcCopy, d, s), 0xFF00CCu);
+  EXPECT_EQ(applyRasterOp(RasterOp::srcAnd, d, s), 0x000F03u);
+  EXPECT_EQ(applyRasterOp(RasterOp::srcErase, d, s), 0x00F030u);
+  EXPECT_EQ(applyRasterOp(RasterOp::srcPaint, d, s), 0x0FFF3Fu);
 }
 
 TEST(RasterOps, CopyRectClipsToBothBuffersAndMovesWithinOne) {
   PixelBuffer strip(4, 6);
-  for (int y = 0; y < 6; ++y) FillRect(strip, {0, y, 4, y + 1}, Colour(y + 1));
+  for (int y = 0; y < 6; ++y) fillRect(strip, {0, y, 4, y + 1}, Colour(y + 1));
   // Up by two rows inside the same buffer, as the strip moves a line.
-  CopyRect(strip, {0, 0, 4, 4}, strip, {0, 2, 4, 6}, RasterOp::srcCopy);
+  copyRect(strip, {0, 0, 4, 4}, strip, {0, 2, 4, 6}, RasterOp::srcCopy);
   for (int y = 0; y < 6; ++y) {
     EXPECT_EQ(strip.at(0, y), Colour(y < 4 ? y + 3 : y + 1)) << "row " << y;
   }
   // A destination that starts above the buffer takes only the rows that land inside.
   PixelBuffer target(4, 3, kBlack);
-  CopyRect(target, {0, -2, 4, 2}, strip, {0, 0, 4, 4}, RasterOp::srcCopy);
+  copyRect(target, {0, -2, 4, 2}, strip, {0, 0, 4, 4}, RasterOp::srcCopy);
   EXPECT_EQ(target.at(0, 0), strip.at(0, 2));
   EXPECT_EQ(target.at(0, 1), strip.at(0, 3));
   EXPECT_EQ(target.at(0, 2), kBlack);
   // A source reaching past its buffer leaves the matching destination pixels alone.
   PixelBuffer small(2, 2, kWhite);
-  CopyRect(small, {0, 0, 2, 2}, strip, {3, 5, 5, 7}, RasterOp::srcCopy);
+  copyRect(small, {0, 0, 2, 2}, strip, {3, 5, 5, 7}, RasterOp::srcCopy);
   EXPECT_EQ(small.at(0, 0), strip.at(3, 5));
   EXPECT_EQ(small.at(1, 1), kWhite);
 }
