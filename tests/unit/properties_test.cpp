@@ -58,7 +58,7 @@ struct PropertiesFixture : ::testing::Test {
   }
 };
 
-bool SameValues(const std::map<std::string, platform::StoredValue>& a,
+bool sameValues(const std::map<std::string, platform::StoredValue>& a,
                 const std::map<std::string, platform::StoredValue>& b) {
   if (a.size() != b.size()) return false;
   for (const auto& [name, value] : a) {
@@ -176,7 +176,7 @@ TEST_F(PropertiesFixture, CancelStoresNothing) {
   create({"/c"});
   EXPECT_EQ(dialog.shown, 1);
   ASSERT_EQ(fake.settings.keys.size(), before.size());
-  EXPECT_TRUE(SameValues(fake.settings.keys.at(settingsKeyPath()), before.at(settingsKeyPath())));
+  EXPECT_TRUE(sameValues(fake.settings.keys.at(settingsKeyPath()), before.at(settingsKeyPath())));
 
   FakePlatform firstRun;
   FakeDialog::Shared shared;
@@ -198,7 +198,7 @@ TEST_F(PropertiesFixture, AFailedWriteIsSurvivedAndDamagesNothing) {
   dialog.chosen = {35, false};
   create({"/c"});
   EXPECT_TRUE(fake.application.terminated_);
-  EXPECT_TRUE(SameValues(stored(), before));
+  EXPECT_TRUE(sameValues(stored(), before));
 
   FakePlatform noKey;
   noKey.settings.failCreate = true;
