@@ -1,10 +1,11 @@
 // Frame time of the declared solar system at 1024 × 768 through OSMesa for three views —
 // the wide sky with the Sun in view, Earth filling the screen, Saturn with its rings — each
 // with the star catalogue and the constellation figures and without them, and the time from
-// building the scene and loading the sky to its first frame.
+// building the scene (and loading the sky) to its first frame, also with and without.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <string>
 
 #include "bench/engine_frame_harness.h"
@@ -43,14 +44,19 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  {
+  // Start-up: build the scene (decoding every image), load the sky, draw the first frame
+  // (uploading every texture and compiling the geometry).
+  auto startUp = [&target](bool withSky, const char* label) {
+    const std::clock_t cpuBegin = std::clock();
     const auto begin = std::chrono::steady_clock::now();
     engine::Scene scene;
     engine::MaterialLibrary library;
     auto font = scene::createHudFont();
     scene::SolarSystem s = scene::buildSolarSystem(scene, library, font.get());
-    scene::LoadStarCatalogue(s.GLSkyDome1);
-    scene::LoadConstellationFigures(s.Constellations);
+    if (withSky) {
+      scene::LoadStarCatalogue(s.GLSkyDome1);
+      scene::LoadConstellationFigures(s.Constellations);
+    }
     s.GLCamera1->setTargetObject(s.GLCameraTarget);
     Aim(s, *s.GLEarth, {0, 0.05, -0.25});
     engine::Viewer viewer(scene, engine::createGlRenderer());
@@ -59,9 +65,13 @@ int main(int argc, char** argv) {
     target.finish();
     const double ms =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
-    std::printf(
-        "start-up (build the scene, load the sky, first frame with every texture): %.1f ms\n", ms);
-  }
+    const double cpuMs = double(std::clock() - cpuBegin) * 1000.0 / CLOCKS_PER_SEC;
+    std::printf("start-up to the first frame, %s: %.1f ms (CPU %.1f ms)\n", label, ms, cpuMs);
+  };
+  // The first also pays for the GL's own start (its shader compiler), as the program does.
+  startUp(true, "as the program starts, with the stars and figures");
+  startUp(false, "again, bands only");
+  startUp(true, "again, with the stars and figures");
 
   const View views[] = {
       {"wide sky with the Sun in view", &scene::SolarSystem::GLSun, {0, 30, -400}, true},
