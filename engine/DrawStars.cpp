@@ -59,10 +59,12 @@ void probeRoundPoints(PointAndLineLimits& limits, int widthPx, int heightPx) {
   glDisable(GL_SCISSOR_TEST);
   glPointSize(1);
 
-  const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
-  const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
-  limits.roundPoints = chooseRoundPoints(readSmoothPointProbe(pixels.data()),
-                                         limits.smoothPointMaxPx, version, extensions);
+  GlDescription gl;
+  gl.version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+  gl.extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+  gl.renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  limits.roundPoints =
+      chooseRoundPoints(readSmoothPointProbe(pixels.data()), limits.smoothPointMaxPx, gl);
 }
 
 GLuint roundPointTexture(PointAndLineLimits& limits) {

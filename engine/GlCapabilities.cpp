@@ -58,12 +58,15 @@ SmoothPointProbe readSmoothPointProbe(const std::uint8_t* rgba) {
                 : (round ? SmoothPointProbe::round : SmoothPointProbe::unknown);
 }
 
-RoundPoints chooseRoundPoints(SmoothPointProbe probe, float smoothPointMaxPx, const char* version,
-                              const char* extensions) {
+RoundPoints chooseRoundPoints(SmoothPointProbe probe, float smoothPointMaxPx,
+                              const GlDescription& gl) {
+  const bool sprites =
+      majorVersion(gl.version) >= 2 || hasExtension(gl.extensions, "GL_ARB_point_sprite");
+  if (sprites && gl.renderer != nullptr && std::strstr(gl.renderer, "llvmpipe")) {
+    return RoundPoints::sprites;
+  }
   const bool smoothUsable = probe != SmoothPointProbe::square && smoothPointMaxPx >= kProbePointPx;
   if (smoothUsable) return RoundPoints::smooth;
-  const bool sprites =
-      majorVersion(version) >= 2 || hasExtension(extensions, "GL_ARB_point_sprite");
   return sprites ? RoundPoints::sprites : RoundPoints::smooth;
 }
 

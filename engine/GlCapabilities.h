@@ -29,11 +29,20 @@ enum class SmoothPointProbe { round, square, unknown };
 // Reads the probe's kProbeBlockPx² RGBA pixels (rows bottom-up, as glReadPixels gives them).
 SmoothPointProbe readSmoothPointProbe(const std::uint8_t* rgba);
 
+// What the GL says of itself: GL_VERSION, GL_EXTENSIONS, GL_RENDERER (any may be null).
+struct GlDescription {
+  const char* version = nullptr;
+  const char* extensions = nullptr;
+  const char* renderer = nullptr;
+};
+
 // Smoothed points wherever the GL draws them round up to kProbePointPx; otherwise point
 // sprites where it has them (GL 2.0, or GL_ARB_point_sprite); otherwise smoothed points after
-// all, the best such a GL offers. An inconclusive probe trusts the smoothing.
-RoundPoints chooseRoundPoints(SmoothPointProbe probe, float smoothPointMaxPx, const char* version,
-                              const char* extensions);
+// all, the best such a GL offers. An inconclusive probe trusts the smoothing. Mesa's llvmpipe
+// gets sprites in any case: its smoothed points have hard edges and cost it nearly twice as
+// much as sprites with a soft rim.
+RoundPoints chooseRoundPoints(SmoothPointProbe probe, float smoothPointMaxPx,
+                              const GlDescription& gl);
 
 // Alpha (0 to 255) of a smoothed disc filling a sizePx × sizePx texture, rows in order: the
 // point sprites' image.

@@ -243,23 +243,21 @@ TEST_F(RenderTest, StarsAreRoundAndTheSameSizeWithSmoothedPointsOrSprites) {
   EXPECT_LE(std::abs(shapes[0].lit - shapes[1].lit), 5) << "the same size either way";
 }
 
-TEST_F(RenderTest, TheProbeFindsMesasSmoothedPointsRoundAndLeavesNoTrace) {
-  // Mesa draws smoothed points round: left to decide, the renderer must draw what it draws
-  // when told to use them, and its probe in the corner must be cleared away.
+TEST_F(RenderTest, LeftToDecideOnLlvmpipeTheRendererDrawsSpritesAndClearsItsProbe) {
   auto& dome = bareSky(scene);
   dome.addStar({0, 0, 0.0f, 0x00ffffffu});
   dome.addStar({-3, 2, 1.3f, 0x00b2ccffu});
   look({0, 0, 0}, {1, 0, 0});
-  render("probed");
-  const std::vector<std::uint8_t> probed = target.pixels();
+  render("decided");
+  const std::vector<std::uint8_t> decided = target.pixels();
   EXPECT_TRUE(near(at(kProbeBlockPx / 2, kHeightPx - kProbeBlockPx / 2), {0, 0, 0}, 0))
       << "the probe's point is gone";
   Viewer told{scene, createGlRenderer()};
   told.camera = &camera;
   told.backgroundColor = {0, 0, 0, 1};
-  told.roundPoints = RoundPoints::smooth;
-  renderAndSave(told, target, "told-smooth");
-  EXPECT_TRUE(probed == target.pixels()) << "the probe chose smoothed points";
+  told.roundPoints = RoundPoints::sprites;
+  renderAndSave(told, target, "told-sprites");
+  EXPECT_TRUE(decided == target.pixels()) << "Mesa's llvmpipe gets the point sprites";
 }
 
 TEST_F(RenderTest, AHalfPixelFigureLineCarriesHalfTheLightOfAOnePixelLine) {

@@ -53,35 +53,63 @@ TEST(SmoothPointProbe, TellsADiscFromASquareAndNothingFromEither) {
   EXPECT_EQ(readSmoothPointProbe(nullptr), SmoothPointProbe::unknown);
 }
 
-TEST(RoundPointsChoice, SpritesOnlyWhereSmoothedPointsFailAndSpritesExist) {
+TEST(RoundPointsChoice, SmoothedPointsWhereRoundElseSpritesAndSpritesOnLlvmpipe) {
   const char* withSprites = "GL_ARB_multitexture GL_ARB_point_sprite GL_EXT_bgra";
   const char* withoutSprites = "GL_ARB_multitexture GL_ARB_point_sprites_extra GL_EXT_bgra";
+  const char* nvidia = "NVIDIA GeForce RTX 3060/PCIe/SSE2";
+  const char* llvmpipe = "llvmpipe (LLVM 15.0.6, 256 bits)";
   struct Case {
     const char* label;
     SmoothPointProbe probe;
     float smoothMaxPx;
-    const char* version;
-    const char* extensions;
+    GlDescription gl;
     RoundPoints expected;
   };
   const Case cases[] = {
-      {"round, large enough", SmoothPointProbe::round, 255, "4.5 (Compatibility Profile) Mesa",
-       withSprites, RoundPoints::smooth},
-      {"probe inconclusive: trusted", SmoothPointProbe::unknown, 10, "1.1.0", nullptr,
+      {"round, large enough",
+       SmoothPointProbe::round,
+       63,
+       {"4.6.0 NVIDIA", withSprites, nvidia},
        RoundPoints::smooth},
-      {"square, GL 2.1", SmoothPointProbe::square, 64, "2.1.0 NVIDIA", withoutSprites,
-       RoundPoints::sprites},
-      {"square, GL 1.5 with the extension", SmoothPointProbe::square, 64, "1.5.0", withSprites,
-       RoundPoints::sprites},
-      {"square, GL 1.1 without sprites", SmoothPointProbe::square, 64, "1.1.0", withoutSprites,
+      {"probe inconclusive: trusted",
+       SmoothPointProbe::unknown,
+       10,
+       {"1.1.0", nullptr, "GDI"},
        RoundPoints::smooth},
-      {"smoothed points capped below the probe", SmoothPointProbe::round, 4, "3.0 Mesa", nullptr,
+      {"square, GL 2.1",
+       SmoothPointProbe::square,
+       64,
+       {"2.1.0", withoutSprites, "Radeon"},
        RoundPoints::sprites},
-      {"no version string", SmoothPointProbe::square, 64, nullptr, nullptr, RoundPoints::smooth},
+      {"square, GL 1.5 with the extension",
+       SmoothPointProbe::square,
+       64,
+       {"1.5.0", withSprites, "Radeon"},
+       RoundPoints::sprites},
+      {"square, GL 1.1 without sprites",
+       SmoothPointProbe::square,
+       64,
+       {"1.1.0", withoutSprites, "GDI Generic"},
+       RoundPoints::smooth},
+      {"smoothed points capped below the probe",
+       SmoothPointProbe::round,
+       4,
+       {"3.0 Mesa", nullptr, "Intel"},
+       RoundPoints::sprites},
+      {"llvmpipe, though its points are round",
+       SmoothPointProbe::round,
+       255,
+       {"4.5 (Compatibility Profile) Mesa 22.3.6", withSprites, llvmpipe},
+       RoundPoints::sprites},
+      {"llvmpipe without sprites",
+       SmoothPointProbe::round,
+       255,
+       {"1.4", withoutSprites, llvmpipe},
+       RoundPoints::smooth},
+      {"no description at all", SmoothPointProbe::square, 64, {}, RoundPoints::smooth},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(chooseRoundPoints(c.probe, c.smoothMaxPx, c.version, c.extensions), c.expected)
-        << c.label;
+    EXPECT_EQ(chooseRoundPoints(c.probe, c.smoothMaxPx, c.gl), c.expected) << c.label;
   }
 }
 
