@@ -64,8 +64,8 @@ int fixedField(std::string_view line, Columns c, int max, const char* name,
 }
 
 // A decimal such as "-0.04", " 7.0 " or "+1.5" in hundredths; no value when it is not one.
-std::optional<int> hundredths(std::string_view field) {
-  std::string_view s = trim(field);
+std::optional<int> hundredths(std::string_view text) {
+  std::string_view s = trim(text);
   int sign = 1;
   if (!s.empty() && (s.front() == '+' || s.front() == '-')) {
     sign = s.front() == '-' ? -1 : 1;
