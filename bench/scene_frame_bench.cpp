@@ -70,8 +70,11 @@ int main(int argc, char** argv) {
   };
   // The first also pays for the GL's own start (its shader compiler), as the program does.
   startUp(true, "as the program starts, with the stars and figures");
-  startUp(false, "again, bands only");
-  startUp(true, "again, with the stars and figures");
+  // Warm, in turns: the GL still warms up over the first few, which the turns share out.
+  for (int round = 0; round < 2; ++round) {
+    startUp(false, "again, bands only");
+    startUp(true, "again, with the stars and figures");
+  }
 
   const View views[] = {
       {"wide sky with the Sun in view", &scene::SolarSystem::GLSun, {0, 30, -400}, true},
