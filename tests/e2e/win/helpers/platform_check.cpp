@@ -340,12 +340,15 @@ void checkOsServices(OsServices& os) {
   check(os.loadLibrary(systemDirectory + "\\no-such-library.cpl") == nullptr,
         "a missing library is null");
 
+  // Wine refreshes the tick count from its server now and then, later still on a loaded
+  // machine: a 200 ms wait tells milliseconds from seconds or microseconds all the same.
   const std::uint32_t tick = os.tickCountMs();
   const double before = os.highResSeconds();
-  Sleep(50);
+  Sleep(200);
   const double elapsedS = os.highResSeconds() - before;
-  check(os.tickCountMs() - tick >= 40, "the tick count advances in milliseconds");
-  check(elapsedS > 0.04 && elapsedS < 1.0, "the high-resolution clock advances in seconds");
+  const std::uint32_t tickElapsedMs = os.tickCountMs() - tick;
+  check(tickElapsedMs >= 100 && tickElapsedMs < 20000, "the tick count advances in milliseconds");
+  check(elapsedS > 0.15 && elapsedS < 20.0, "the high-resolution clock advances in seconds");
 
   SetCurrentDirectoryA("C:\\");
   os.enterProgramDirectory();
