@@ -56,6 +56,21 @@ TStoredSettings ReadStoredSettings(platform::SettingsStore& store) {
   return settings;
 }
 
+TStoredSettings ApplyOverrides(TStoredSettings stored, const SettingsOverrides& overrides) {
+  stored.focalLength = overrides.focalLength.value_or(stored.focalLength);
+  stored.showHud = overrides.showHud.value_or(stored.showHud);
+  stored.spareFlag = overrides.showConstellations.value_or(stored.spareFlag);
+  return stored;
+}
+
+TStoredSettings KeepOverriddenAsLoaded(TStoredSettings current, const TStoredSettings& loaded,
+                                       const SettingsOverrides& overrides) {
+  if (overrides.focalLength) current.focalLength = loaded.focalLength;
+  if (overrides.showHud) current.showHud = loaded.showHud;
+  if (overrides.showConstellations) current.spareFlag = loaded.spareFlag;
+  return current;
+}
+
 bool WriteStoredSettings(platform::SettingsStore& store, const TStoredSettings& settings) {
   const auto key = store.openOrCreate(kKeyPath.text());
   if (!key) return false;

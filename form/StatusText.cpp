@@ -49,6 +49,10 @@ std::string FormatFrameRate(float framesPerSecond) {
   return FormatFixed1(framesPerSecond, " FPS");
 }
 
+std::string FormatFrameRateOverlay(float framesPerSecond) {
+  return "FPS: " + FormatFixed1(framesPerSecond, "");
+}
+
 std::string FormatDistance(float kilometres) { return FormatFixed1(kilometres, " km"); }
 
 std::string FormatSimDate(double simDays, char timeSeparator) {

@@ -80,7 +80,7 @@ class FakeForm : public platform::Form {
     closed_ = true;
     log_.add("form closed");
   }
-  bool makeCurrent() override { return false; }
+  bool makeCurrent() override { return drawable_; }
   void swapBuffers() override {}
 
   // Simulates the user typing a character into the window.
@@ -92,6 +92,7 @@ class FakeForm : public platform::Form {
   platform::Rect bounds_;
   bool borderless_ = false, stayOnTop_ = false, maximized_ = false, visible_ = false;
   bool cursorHidden_ = false, keyPreview_ = false, closed_ = false;
+  bool drawable_ = false;  // whether frames can be drawn (and so are counted)
   platform::WindowHandle parent_ = 0;
 
  private:
