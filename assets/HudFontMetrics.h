@@ -4,7 +4,7 @@
 
 namespace orbelia::assets {
 
-constexpr int cellWidth = 7;   // pixels, also the advance
+constexpr int cellWidth = 7;    // pixels, also the advance
 constexpr int cellHeight = 14;  // pixels, also the line height
 constexpr int columns = 16;
 constexpr int rows = 6;

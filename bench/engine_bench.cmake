@@ -4,7 +4,8 @@ target_link_libraries(engine_soak PRIVATE orbelia_engine_core)
 
 # The frame-time harness through OSMesa, for any benchmark that renders whole frames.
 if(TARGET orbelia_engine_osmesa)
-  add_library(orbelia_engine_frame_harness STATIC ${CMAKE_CURRENT_LIST_DIR}/engine_frame_harness.cpp)
+  add_library(orbelia_engine_frame_harness STATIC
+    ${CMAKE_CURRENT_LIST_DIR}/engine_frame_harness.cpp)
   target_include_directories(orbelia_engine_frame_harness PUBLIC ${CMAKE_CURRENT_LIST_DIR}/..)
   target_link_libraries(orbelia_engine_frame_harness PUBLIC orbelia_engine_osmesa)
   add_executable(engine_frame_bench ${CMAKE_CURRENT_LIST_DIR}/engine_frame_bench.cpp)

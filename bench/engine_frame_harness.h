@@ -5,8 +5,8 @@
 #include <functional>
 
 #include "engine/Camera.h"
-#include "engine/Scene.h"
 #include "engine/GlRenderer.h"
+#include "engine/Scene.h"
 #include "engine/offscreen/OsMesaTarget.h"
 
 namespace orbelia::engine::bench {

@@ -44,8 +44,8 @@ int main(int argc, char** argv) {
     const auto begin = std::chrono::steady_clock::now();
     engine::Scene scene;
     engine::MaterialLibrary library;
-    auto font = scene::CreateHudFont();
-    scene::SolarSystem s = scene::BuildSolarSystem(scene, library, font.get());
+    auto font = scene::createHudFont();
+    scene::SolarSystem s = scene::buildSolarSystem(scene, library, font.get());
     s.GLCamera1->setTargetObject(s.GLCameraTarget);
     Aim(s, *s.GLEarth, {0, 0.05, -0.25});
     engine::Viewer viewer(scene, engine::createGlRenderer());
@@ -65,14 +65,14 @@ int main(int argc, char** argv) {
   for (const View& view : views) {
     engine::Scene scene;
     engine::MaterialLibrary library;
-    auto font = scene::CreateHudFont();
-    scene::SolarSystem s = scene::BuildSolarSystem(scene, library, font.get());
+    auto font = scene::createHudFont();
+    scene::SolarSystem s = scene::buildSolarSystem(scene, library, font.get());
     s.GLCamera1->setTargetObject(s.GLCameraTarget);
     s.GLLensFlare1->setVisible(view.flare);
     Aim(s, *(s.*view.target), view.offset);
     engine::Sphere& body = *(s.*view.target);
-    const auto timing = engine::bench::measureFrames(
-        target, scene, *s.GLCamera1, frames, [&](int) { body.spinAboutUp(-0.5f); });
+    const auto timing = engine::bench::measureFrames(target, scene, *s.GLCamera1, frames,
+                                                     [&](int) { body.spinAboutUp(-0.5f); });
     engine::bench::printFrameTiming(view.label, timing);
   }
   return 0;

@@ -27,10 +27,14 @@ class Camera : public SceneObject {
 
   using SceneObject::SceneObject;
 
+  // Millimetres of a 35 mm camera's lens: 50 is a normal view, smaller is wider.
   float focalLength() const { return focalLength_; }
   // Values ≤ 0 and NaN become 1.
   void setFocalLength(float focalLength);
+  // Scene units beyond the near plane that the sky dome must lie within.
   float depthOfView = 300;
+  // Scales the near plane (and the view's extent at it) without changing the field of view:
+  // a nearer plane lets the camera come closer to a body before it is cut away.
   float nearPlaneBias = 0.1f;
 
   SceneObject* targetObject() const { return target_; }

@@ -128,21 +128,24 @@ void drawFlareElements(const LensFlare& flare, double x, double y, double sizePx
 }
 
 const GlTexture& fontTexture(const BitmapFont& font) {
-  return cachedRenderData<TextureCache>(font.renderCache(), [&] {
-    auto fresh = std::make_unique<TextureCache>();
-    fresh->texture = GlTexture::create();
-    glBindTexture(GL_TEXTURE_2D, fresh->texture.name());
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    const RgbaImage& t = font.texture();
-    // Uploaded top row first: layout's t runs down from the atlas's top.
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width, t.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 t.pixels.data());
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    return fresh;
-  }).texture;
+  return cachedRenderData<TextureCache>(
+             font.renderCache(),
+             [&] {
+               auto fresh = std::make_unique<TextureCache>();
+               fresh->texture = GlTexture::create();
+               glBindTexture(GL_TEXTURE_2D, fresh->texture.name());
+               glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+               const RgbaImage& t = font.texture();
+               // Uploaded top row first: layout's t runs down from the atlas's top.
+               glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width, t.height, 0, GL_RGBA,
+                            GL_UNSIGNED_BYTE, t.pixels.data());
+               glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+               glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+               glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+               glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+               return fresh;
+             })
+      .texture;
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 
 namespace orbelia::engine {
 
-bool UseAnisotropicFiltering(const char* extensions, const char* renderer) {
+bool useAnisotropicFiltering(const char* extensions, const char* renderer) {
   if (extensions == nullptr || !std::strstr(extensions, "GL_EXT_texture_filter_anisotropic")) {
     return false;
   }

@@ -124,7 +124,7 @@ void GlRenderer::queryCapabilities() {
   if (maxSize > 0) maxTextureSizePx_ = maxSize;
   const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
   const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-  anisotropic_ = UseAnisotropicFiltering(extensions, renderer);
+  anisotropic_ = useAnisotropicFiltering(extensions, renderer);
 }
 
 void GlRenderer::render(const Viewer& viewer, Scene& scene, int widthPx, int heightPx) {

@@ -211,14 +211,14 @@ enum FlareElement : std::uint32_t {
 class LensFlare : public SceneObject {
  public:
   using SceneObject::SceneObject;
-  float size = 50;  // pixels
-  std::int32_t seed = 1465;
-  float squeeze = 1;
+  float size = 50;           // pixels
+  std::int32_t seed = 1465;  // of the rays' and secondaries' random pattern, the same each frame
+  float squeeze = 1;         // width over height of the glow, ring and rays
   int numStreaks = 4;
-  float streakWidth = 2;
+  float streakWidth = 2;  // pixels
   float streakAngle = 0;  // degrees
-  int numSecs = 8;
-  int resolution = 64;
+  int numSecs = 8;        // secondary reflections along the line through the screen centre
+  int resolution = 64;    // segments around each disc
   bool autoZTest = true;
   bool flareIsNotOccluded = true;
   bool dynamic = true;

@@ -9,7 +9,7 @@ constexpr std::uint32_t kDigitTargets[10] = {0, 1, 2, 3, 5, 6, 7, 8, 9, 10};
 
 }  // namespace
 
-KeyCommand CommandForKey(char key) {
+KeyCommand commandForKey(char key) {
   if (key >= '0' && key <= '9') return {KeyAction::selectTarget, kDigitTargets[key - '0']};
   switch (key) {
     case ' ':
@@ -23,7 +23,7 @@ KeyCommand CommandForKey(char key) {
   }
 }
 
-float StepTimeScale(float timeScale, int direction) {
+float stepTimeScale(float timeScale, int direction) {
   auto next = static_cast<float>(static_cast<double>(timeScale) + direction * 0.1);
   if (next > kMaxTimeScale) next = kMaxTimeScale;
   if (next < 0.0f) next = 0.0f;

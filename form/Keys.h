@@ -13,12 +13,12 @@ struct KeyCommand {
 };
 
 // Characters are compared exactly; every character not in the table ends the saver.
-KeyCommand CommandForKey(char key);
+KeyCommand commandForKey(char key);
 
 inline constexpr float kMaxTimeScale = 30.0f;
 
 // One press of plus (+1) or minus (−1): the tenth is added at double precision and the
 // result stored as a 32-bit float before the bounds catch its drift.
-float StepTimeScale(float timeScale, int direction);
+float stepTimeScale(float timeScale, int direction);
 
 }  // namespace orbelia::form

@@ -22,6 +22,7 @@ struct MotionRow {
 
 using S = scene::SolarSystem;
 
+// clang-format off
 inline constexpr MotionRow kMotionTable[] = {
     {&S::GLSun, -0.556, nullptr, 0, std::nullopt},
     {&S::GLEarth, -15, &S::GLSun, +0.041, +15},
@@ -65,6 +66,7 @@ inline constexpr MotionRow kMotionTable[] = {
     {&S::GLPluton, -2.347, &S::GLSun, +0.000166, +2.347},
     {&S::GLCharon, std::nullopt, &S::GLPluton, +0.0014, std::nullopt},
 };
+// clang-format on
 
 // The tour's targets: the row index is what SelectTarget takes and the digit keys map onto.
 struct TargetRow {
@@ -73,6 +75,7 @@ struct TargetRow {
   float approachDistanceUnits;  // from the body's centre
 };
 
+// clang-format off
 inline constexpr TargetRow kTargets[] = {
     {&S::GLSun, "Sun", 40},        {&S::GLMercury, "Mercury", 0.3f},
     {&S::GLVenus, "Venus", 0.55f}, {&S::GLEarth, "Earth", 0.25f},
@@ -81,13 +84,16 @@ inline constexpr TargetRow kTargets[] = {
     {&S::GLUran, "Uranus", 4},     {&S::GLNeptun, "Neptune", 3},
     {&S::GLPluton, "Pluto", 10},
 };
+// clang-format on
 
 // The bodies whose visibility the tour controls, in the order it sets them. The Moon is
 // drawn whenever the Earth is, as its child.
+// clang-format off
 inline constexpr scene::SphereField kMajorBodies[] = {
     &S::GLSun,     &S::GLMercury, &S::GLVenus, &S::GLEarth,  &S::GLMars,
     &S::GLJupiter, &S::GLSaturn,  &S::GLUran,  &S::GLNeptun, &S::GLPluton,
 };
+// clang-format on
 
 // The preview's window is tiny: the camera stays twenty times farther away.
 inline constexpr float kPreviewDistanceFactor = 20;

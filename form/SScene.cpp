@@ -19,12 +19,12 @@ constexpr double kMaxStepSeconds = 0.05;
 
 }  // namespace
 
-std::int32_t TRandom::Random(std::int32_t n) {
+std::int32_t RandomGenerator::Random(std::int32_t n) {
   if (n <= 0) return 0;
   return std::uniform_int_distribution<std::int32_t>(0, n - 1)(engine_);
 }
 
-double TRandom::Random() { return std::generate_canonical<double, 53>(engine_); }
+double RandomGenerator::Random() { return std::generate_canonical<double, 53>(engine_); }
 
 TForm1::TForm1(platform::Platform& platform, FormServices services)
     : platform_(platform),
@@ -41,8 +41,8 @@ TForm1::TForm1(platform::Platform& platform, FormServices services)
   window_->onKeyPress = [this](char& key) { FormKeyPress(key); };
 
   GLSceneViewer1_ = std::make_unique<engine::Viewer>(GLScene1_, std::move(services.renderer));
-  GLWindowsBitmapFont1_ = scene::CreateHudFont();
-  objects_ = scene::BuildSolarSystem(GLScene1_, GLMaterialLibrary1_, GLWindowsBitmapFont1_.get());
+  GLWindowsBitmapFont1_ = scene::createHudFont();
+  objects_ = scene::buildSolarSystem(GLScene1_, GLMaterialLibrary1_, GLWindowsBitmapFont1_.get());
   GLSceneViewer1_->camera = objects_.GLCamera1;
   objects_.FrameRateText->setVisible(showFrameRate_);
 
@@ -58,8 +58,7 @@ TForm1::TForm1(platform::Platform& platform, FormServices services)
   Timer1_->onTimer = [this] { Timer1Timer(); };
 
   ScreenSaver1_ = std::make_unique<host::TScreenSaver>(platform_, *window_);
-  ScreenSaver1_->Options = {host::ssoAutoAdjustFormProperties,
-                            host::ssoEnhancedMouseMoveDetection};
+  ScreenSaver1_->Options = {host::ssoAutoAdjustFormProperties, host::ssoEnhancedMouseMoveDetection};
   ScreenSaver1_->AboutString = kAboutString;
   ScreenSaver1_->OnExecute = [this] { ScreenSaver1Execute(); };
   ScreenSaver1_->OnPreview = [this](platform::WindowHandle h) { ScreenSaver1Preview(h); };
@@ -86,8 +85,8 @@ void TForm1::SetHudVisible(bool visible) {
 }
 
 void TForm1::LoadSettings() {
-  loadedSettings_ = ReadStoredSettings(platform_.settings);
-  const TStoredSettings shown = ApplyOverrides(loadedSettings_, overrides_);
+  loadedSettings_ = readStoredSettings(platform_.settings);
+  const StoredSettings shown = applyOverrides(loadedSettings_, overrides_);
   FHookKeyboard = shown.hookKeyboard;
   FShowHud = shown.showHud;
   FSpareFlag = shown.spareFlag;
@@ -96,14 +95,14 @@ void TForm1::LoadSettings() {
 }
 
 void TForm1::SaveSettings() {
-  TStoredSettings current;
+  StoredSettings current;
   current.focalLength = static_cast<double>(objects_.GLCamera1->focalLength());
   current.hookKeyboard = FHookKeyboard;
   current.showHud = FShowHud;
   current.spareFlag = FSpareFlag;
   // A failed write must not keep the saver up: the close goes on regardless.
-  WriteStoredSettings(platform_.settings,
-                      KeepOverriddenAsLoaded(current, loadedSettings_, overrides_));
+  writeStoredSettings(platform_.settings,
+                      keepOverriddenAsLoaded(current, loadedSettings_, overrides_));
 }
 
 void TForm1::ScreenSaver1Execute() {
@@ -128,8 +127,8 @@ void TForm1::ScreenSaver1CloseQuery(bool& canClose) {
 void TForm1::FormCreate() {
   // Two readings of the clock, mixed so that they cannot cancel where both count from boot.
   const auto microseconds = static_cast<std::uint64_t>(platform_.os.highResSeconds() * 1.0e6);
-  random_.Seed(static_cast<std::uint32_t>(platform_.os.tickCountMs() * 2654435761u +
-                                          microseconds + (microseconds >> 32)));
+  random_.Seed(static_cast<std::uint32_t>(platform_.os.tickCountMs() * 2654435761u + microseconds +
+                                          (microseconds >> 32)));
   FPreviewMode = false;
   FSaverRunning = false;
   if (FHookKeyboard) {
@@ -182,7 +181,7 @@ void TForm1::UpdateFrameRateText(double nowS) {
   const double elapsedS = nowS - frameRateSinceS_;
   if (elapsedS < 1.0) return;
   const double rate = static_cast<double>(frames - frameRateSinceFrames_) / elapsedS;
-  objects_.FrameRateText->text = FormatFrameRateOverlay(static_cast<float>(rate));
+  objects_.FrameRateText->text = formatFrameRateOverlay(static_cast<float>(rate));
   frameRateSinceS_ = nowS;
   frameRateSinceFrames_ = frames;
 }

@@ -39,7 +39,7 @@ struct FormServices {
 };
 
 // The program's one random generator: Random(n) gives 0..n−1 (0 for n ≤ 0), Random() [0, 1).
-class TRandom {
+class RandomGenerator {
  public:
   void Seed(std::uint32_t seed) { engine_.seed(seed); }
   std::int32_t Random(std::int32_t n);
@@ -65,7 +65,7 @@ class TForm1 {
   engine::Scene& GLScene1() { return GLScene1_; }
   engine::Viewer& GLSceneViewer1() { return *GLSceneViewer1_; }
   const scene::SolarSystem& Objects() const { return objects_; }
-  TRandom& Random() { return random_; }
+  RandomGenerator& Random() { return random_; }
 
   // One pass of the frame driver: a cadencer step, then a rendered frame, at most one per
   // frame interval. Answers how long the loop may wait before the next pass (ms).
@@ -130,12 +130,12 @@ class TForm1 {
   std::unique_ptr<engine::BitmapFont> GLWindowsBitmapFont1_;
   scene::SolarSystem objects_;
 
-  TRandom random_;
+  RandomGenerator random_;
   double lastFrameSeconds_ = -1.0e9;
 
   // The entry's run options, and the settings as loaded, which overridden ones go back as.
   SettingsOverrides overrides_;
-  TStoredSettings loadedSettings_;
+  StoredSettings loadedSettings_;
   double frameIntervalS_ = kDefaultFrameIntervalUs * 1.0e-6;
   bool showFrameRate_ = false;
   // Start of the frame-rate overlay's current one-second count: clock reading and frames.

@@ -10,7 +10,7 @@ namespace orbelia::form {
 namespace {
 
 // Converts a rate times a step into the 32-bit angle the scene operations take.
-float AngleDeg(double ratePerHour, float h) { return static_cast<float>(ratePerHour * h); }
+float angleDeg(double ratePerHour, float h) { return static_cast<float>(ratePerHour * h); }
 
 }  // namespace
 
@@ -26,10 +26,10 @@ void TForm1::MoveBodies(float h) {
     engine::Sphere& body = *(objects_.*row.body);
     const engine::SceneObject* centre = row.centre ? objects_.*row.centre : nullptr;
     const auto spin = [&] {
-      if (row.spinDegPerHour) body.spinAboutUp(AngleDeg(*row.spinDegPerHour, h));
+      if (row.spinDegPerHour) body.spinAboutUp(angleDeg(*row.spinDegPerHour, h));
     };
     const auto revolve = [&] {
-      if (centre) body.revolveAround(centre, 0, AngleDeg(row.revolutionDegPerHour, h));
+      if (centre) body.revolveAround(centre, 0, angleDeg(row.revolutionDegPerHour, h));
     };
     if (row.revolveFirst) {
       revolve();
@@ -39,7 +39,7 @@ void TForm1::MoveBodies(float h) {
       revolve();
     }
     if (row.followDegPerHour && &body == FTargetBody) {
-      objects_.GLCameraTarget->spinAboutUp(AngleDeg(*row.followDegPerHour, h));
+      objects_.GLCameraTarget->spinAboutUp(angleDeg(*row.followDegPerHour, h));
     }
   }
 }

@@ -17,17 +17,13 @@ constexpr ScrambledText kSpareFlag("SpareFlag");
 
 static_assert(std::endian::native == std::endian::little, "stored values are little-endian");
 
-bool ReadFlag(const platform::SettingsKey& key, const std::string& name, bool fallback) {
+bool readFlag(const platform::SettingsKey& key, const std::string& name, bool fallback) {
   const auto value = key.read(name);
-  if (!value || value->type != platform::ValueType::dword || value->data.size() != 4) {
-    return fallback;
-  }
-  std::uint32_t flag = 0;
-  std::memcpy(&flag, value->data.data(), 4);
-  return flag != 0;
+  const std::optional<std::uint32_t> flag = value ? platform::dwordOf(*value) : std::nullopt;
+  return flag ? *flag != 0 : fallback;
 }
 
-double ReadFocalLength(const platform::SettingsKey& key, double fallback) {
+double readFocalLength(const platform::SettingsKey& key, double fallback) {
   const auto value = key.read(kFocalLength.text());
   if (!value || value->type != platform::ValueType::binary || value->data.size() != 8) {
     return fallback;
@@ -39,39 +35,39 @@ double ReadFocalLength(const platform::SettingsKey& key, double fallback) {
 
 }  // namespace
 
-std::string SettingsKeyPath() { return kKeyPath.text(); }
-std::string FocalLengthValueName() { return kFocalLength.text(); }
-std::string HookKeyboardValueName() { return kHookKeyboard.text(); }
-std::string ShowHudValueName() { return kShowHud.text(); }
-std::string SpareFlagValueName() { return kSpareFlag.text(); }
+std::string settingsKeyPath() { return kKeyPath.text(); }
+std::string focalLengthValueName() { return kFocalLength.text(); }
+std::string hookKeyboardValueName() { return kHookKeyboard.text(); }
+std::string showHudValueName() { return kShowHud.text(); }
+std::string spareFlagValueName() { return kSpareFlag.text(); }
 
-TStoredSettings ReadStoredSettings(platform::SettingsStore& store) {
-  TStoredSettings settings;
+StoredSettings readStoredSettings(platform::SettingsStore& store) {
+  StoredSettings settings;
   const auto key = store.openExisting(kKeyPath.text());
   if (!key) return settings;
-  settings.hookKeyboard = ReadFlag(*key, kHookKeyboard.text(), settings.hookKeyboard);
-  settings.showHud = ReadFlag(*key, kShowHud.text(), settings.showHud);
-  settings.spareFlag = ReadFlag(*key, kSpareFlag.text(), settings.spareFlag);
-  settings.focalLength = ReadFocalLength(*key, settings.focalLength);
+  settings.hookKeyboard = readFlag(*key, kHookKeyboard.text(), settings.hookKeyboard);
+  settings.showHud = readFlag(*key, kShowHud.text(), settings.showHud);
+  settings.spareFlag = readFlag(*key, kSpareFlag.text(), settings.spareFlag);
+  settings.focalLength = readFocalLength(*key, settings.focalLength);
   return settings;
 }
 
-TStoredSettings ApplyOverrides(TStoredSettings stored, const SettingsOverrides& overrides) {
+StoredSettings applyOverrides(StoredSettings stored, const SettingsOverrides& overrides) {
   stored.focalLength = overrides.focalLength.value_or(stored.focalLength);
   stored.showHud = overrides.showHud.value_or(stored.showHud);
   stored.spareFlag = overrides.showConstellations.value_or(stored.spareFlag);
   return stored;
 }
 
-TStoredSettings KeepOverriddenAsLoaded(TStoredSettings current, const TStoredSettings& loaded,
-                                       const SettingsOverrides& overrides) {
+StoredSettings keepOverriddenAsLoaded(StoredSettings current, const StoredSettings& loaded,
+                                      const SettingsOverrides& overrides) {
   if (overrides.focalLength) current.focalLength = loaded.focalLength;
   if (overrides.showHud) current.showHud = loaded.showHud;
   if (overrides.showConstellations) current.spareFlag = loaded.spareFlag;
   return current;
 }
 
-bool WriteStoredSettings(platform::SettingsStore& store, const TStoredSettings& settings) {
+bool writeStoredSettings(platform::SettingsStore& store, const StoredSettings& settings) {
   const auto key = store.openOrCreate(kKeyPath.text());
   if (!key) return false;
   std::vector<std::uint8_t> focal(8);

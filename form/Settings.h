@@ -7,7 +7,7 @@
 
 namespace orbelia::form {
 
-struct TStoredSettings {
+struct StoredSettings {
   double focalLength = 50.0;  // camera focal length, millimetres of a 35 mm frame
   bool hookKeyboard = true;
   bool showHud = true;
@@ -23,24 +23,24 @@ struct SettingsOverrides {
 };
 
 // What a run shows: the stored settings with the overridden ones replaced.
-TStoredSettings ApplyOverrides(TStoredSettings stored, const SettingsOverrides& overrides);
+StoredSettings applyOverrides(StoredSettings stored, const SettingsOverrides& overrides);
 // What a run writes back: its current settings, except that each overridden one goes back
 // as it was loaded, so that an option given for one run never changes the stored settings.
-TStoredSettings KeepOverriddenAsLoaded(TStoredSettings current, const TStoredSettings& loaded,
-                                       const SettingsOverrides& overrides);
+StoredSettings keepOverriddenAsLoaded(StoredSettings current, const StoredSettings& loaded,
+                                      const SettingsOverrides& overrides);
 
 // Every setting that cannot be read (missing key or value, another type, a focal length
 // that is not exactly 8 bytes) takes its default.
-TStoredSettings ReadStoredSettings(platform::SettingsStore& store);
+StoredSettings readStoredSettings(platform::SettingsStore& store);
 
 // Writes all four, creating the key; false when the key cannot be opened or a write fails.
-bool WriteStoredSettings(platform::SettingsStore& store, const TStoredSettings& settings);
+bool writeStoredSettings(platform::SettingsStore& store, const StoredSettings& settings);
 
 // The names as stored, unscrambled (for tests and tools that inspect the registry).
-std::string SettingsKeyPath();
-std::string FocalLengthValueName();
-std::string HookKeyboardValueName();
-std::string ShowHudValueName();
-std::string SpareFlagValueName();
+std::string settingsKeyPath();
+std::string focalLengthValueName();
+std::string hookKeyboardValueName();
+std::string showHudValueName();
+std::string spareFlagValueName();
 
 }  // namespace orbelia::form

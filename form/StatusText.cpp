@@ -20,7 +20,7 @@ struct CivilDate {
 };
 
 // Days since 1970-01-01 to the proleptic Gregorian date (H. Hinnant's algorithm).
-CivilDate CivilFromDays(std::int64_t z) {
+CivilDate civilFromDays(std::int64_t z) {
   z += 719'468;
   const std::int64_t era = (z >= 0 ? z : z - 146'096) / 146'097;
   const auto doe = static_cast<unsigned>(z - era * 146'097);
@@ -33,7 +33,7 @@ CivilDate CivilFromDays(std::int64_t z) {
   return {year, month, day};
 }
 
-std::string FormatFixed1(double value, const char* suffix) {
+std::string formatFixed1(double value, const char* suffix) {
   char text[64];
   std::snprintf(text, sizeof text, "%.1f%s", value, suffix);
   // snprintf follows LC_NUMERIC; the saver always shows a point.
@@ -45,17 +45,15 @@ std::string FormatFixed1(double value, const char* suffix) {
 
 }  // namespace
 
-std::string FormatFrameRate(float framesPerSecond) {
-  return FormatFixed1(framesPerSecond, " FPS");
+std::string formatFrameRate(float framesPerSecond) { return formatFixed1(framesPerSecond, " FPS"); }
+
+std::string formatFrameRateOverlay(float framesPerSecond) {
+  return "FPS: " + formatFixed1(framesPerSecond, "");
 }
 
-std::string FormatFrameRateOverlay(float framesPerSecond) {
-  return "FPS: " + FormatFixed1(framesPerSecond, "");
-}
+std::string formatDistance(float kilometres) { return formatFixed1(kilometres, " km"); }
 
-std::string FormatDistance(float kilometres) { return FormatFixed1(kilometres, " km"); }
-
-std::string FormatSimDate(double simDays, char timeSeparator) {
+std::string formatSimDate(double simDays, char timeSeparator) {
   // Rounded to the millisecond first, so that 23:59:59.9999 does not read as the day before.
   const auto totalMs = static_cast<std::int64_t>(std::llround(simDays * kMillisecondsPerDay));
   std::int64_t days = totalMs / kMillisecondsPerDay;
@@ -64,7 +62,7 @@ std::string FormatSimDate(double simDays, char timeSeparator) {
     msOfDay += kMillisecondsPerDay;
     --days;
   }
-  const CivilDate date = CivilFromDays(days + kEpochOffsetDays);
+  const CivilDate date = civilFromDays(days + kEpochOffsetDays);
   const auto hour = static_cast<unsigned>(msOfDay / kMillisecondsPerHour);
   const auto yy = static_cast<unsigned>(((date.year % 100) + 100) % 100);
   char text[32];
@@ -73,7 +71,7 @@ std::string FormatSimDate(double simDays, char timeSeparator) {
   return text;
 }
 
-float SurfaceDistanceKm(float distanceUnits, float radiusUnits, bool isPluto) {
+float surfaceDistanceKm(float distanceUnits, float radiusUnits, bool isPluto) {
   float km = (distanceUnits - radiusUnits) * kKilometresPerUnit;
   if (isPluto) km = km / 10.0f;
   return km;

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
-#include <cstring>
 
 namespace orbelia::host {
 namespace {
@@ -20,7 +19,7 @@ constexpr const char* kPasswordProvider = "SCRSAVE";
 constexpr std::uint32_t kPollIntervalMs = 500;
 
 // Older Windows versions stored the flag as a string such as "1".
-bool StringHoldsNonzeroInteger(const std::vector<std::uint8_t>& data) {
+bool stringHoldsNonzeroInteger(const std::vector<std::uint8_t>& data) {
   std::string text(data.begin(), data.end());
   text.erase(std::find(text.begin(), text.end(), '\0'), text.end());
   const auto first = text.find_first_not_of(" \t");
@@ -41,7 +40,7 @@ std::string SystemDirectoryPath(const platform::OsServices& os) {
   return path;
 }
 
-platform::WindowHandle ParseHandleArgument(const std::string& text) {
+platform::WindowHandle parseHandleArgument(const std::string& text) {
   std::uint64_t value = 0;
   const char* begin = text.data();
   const char* end = text.data() + text.size();
@@ -64,7 +63,7 @@ void TScreenSaver::DispatchMode() {
   if (n > 0 && args[0].size() >= 2) {
     letter = static_cast<char>(std::toupper(static_cast<unsigned char>(args[0][1])));
   }
-  const auto secondHandle = [&] { return n >= 2 ? ParseHandleArgument(args[1]) : 0; };
+  const auto secondHandle = [&] { return n >= 2 ? parseHandleArgument(args[1]) : 0; };
 
   if (n == 0 || letter == 'C') {
     ShowProperties();
@@ -181,13 +180,11 @@ bool TScreenSaver::PasswordRequired() const {
   if (!value) return false;
   switch (value->type) {
     case platform::ValueType::dword: {
-      if (value->data.size() != 4) return false;
-      std::uint32_t flag = 0;
-      std::memcpy(&flag, value->data.data(), 4);
-      return flag != 0;
+      const std::optional<std::uint32_t> flag = platform::dwordOf(*value);
+      return flag && *flag != 0;
     }
     case platform::ValueType::string:
-      return StringHoldsNonzeroInteger(value->data);
+      return stringHoldsNonzeroInteger(value->data);
     default:
       return false;
   }

@@ -45,7 +45,7 @@ inline constexpr const char* kSaverMutexName = "Orbelia::ScreenSaver";
 std::string SystemDirectoryPath(const platform::OsServices& os);
 
 // A command-line argument read as a window handle; anything that is not a number is 0.
-platform::WindowHandle ParseHandleArgument(const std::string& text);
+platform::WindowHandle parseHandleArgument(const std::string& text);
 
 class TScreenSaver {
  public:

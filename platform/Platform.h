@@ -108,12 +108,33 @@ class Application {
 };
 
 // Registry-style typed values under one key.
-enum class ValueType : std::uint32_t { none = 0, string = 1, binary = 3, dword = 4, other = 0xffffffff };
+enum class ValueType : std::uint32_t {
+  none = 0,
+  string = 1,
+  binary = 3,
+  dword = 4,
+  other = 0xffffffff
+};
 
 struct StoredValue {
   ValueType type = ValueType::none;
   std::vector<std::uint8_t> data;
 };
+
+// A DWORD as the registry keeps it: four bytes, least significant first.
+inline StoredValue dwordValue(std::uint32_t number) {
+  StoredValue value{ValueType::dword, std::vector<std::uint8_t>(4)};
+  for (int i = 0; i < 4; ++i) value.data[i] = static_cast<std::uint8_t>(number >> (8 * i));
+  return value;
+}
+
+// The number a DWORD value holds; none for another type or a size other than four bytes.
+inline std::optional<std::uint32_t> dwordOf(const StoredValue& value) {
+  if (value.type != ValueType::dword || value.data.size() != 4) return std::nullopt;
+  std::uint32_t number = 0;
+  for (int i = 0; i < 4; ++i) number |= std::uint32_t(value.data[i]) << (8 * i);
+  return number;
+}
 
 class SettingsKey {
  public:
@@ -148,7 +169,7 @@ class NamedMutex {
 
 struct MutexResult {
   std::unique_ptr<NamedMutex> mutex;  // null when it could not be created
-  std::uint32_t lastError = 0;        // the OS error right after the call; nonzero if the name was taken
+  std::uint32_t lastError = 0;  // the OS error right after the call; nonzero if the name was taken
 };
 
 class OsServices {

@@ -25,6 +25,7 @@ struct BodyRow {
   const char* material;  // library name, or none: the default grey material
 };
 
+// clang-format off
 constexpr BodyRow kBodies[] = {
     {"GLSun", &SolarSystem::GLSun, nullptr, 0, 10.9f, 64, 64, "Sun"},
     {"GLMercury", &SolarSystem::GLMercury, nullptr, 950, 0.038f, 32, 32, "Mercury"},
@@ -76,6 +77,7 @@ constexpr BodyRow kBodies[] = {
     {"GLPluton", &SolarSystem::GLPluton, nullptr, 99000, 0.39f, 64, 64, "Pluto"},
     {"GLCharon", &SolarSystem::GLCharon, &SolarSystem::GLPluton, 3.267f, 0.0988f, 64, 64, nullptr},
 };
+// clang-format on
 
 // Poles tilted about the parent's X axis towards −Z: the sine and cosine of the pitch.
 struct TiltRow {
@@ -85,10 +87,12 @@ struct TiltRow {
   Vec3f up;
 };
 
+// clang-format off
 constexpr TiltRow kTilts[] = {
     {&SolarSystem::GLSaturn, 26.73f, {0, 0.44978675f, 0.89313596f}, {0, 0.89313596f, -0.44978675f}},
     {&SolarSystem::GLUran, 3.0f, {0, 0.052335966f, 0.9986295f}, {0, 0.9986295f, -0.052335966f}},
 };
+// clang-format on
 
 using DiskField = engine::Disk* SolarSystem::*;
 
@@ -103,6 +107,7 @@ struct RingRow {
   const char* material;  // library name, or none: the ring's own half-opaque white
 };
 
+// clang-format off
 constexpr RingRow kRings[] = {
     {"GLSaturnianRings", &SolarSystem::GLSaturnianRings, &SolarSystem::GLSaturn, 1.1574f, 2.135f,
      {0, 0, 1}, "SaturnRings"},
@@ -113,14 +118,15 @@ constexpr RingRow kRings[] = {
     {"GLNeptunianRing2", &SolarSystem::GLNeptunianRing2, &SolarSystem::GLNeptun, 1.05f, 1.06f,
      {0, 0, -1}, nullptr},
 };
+// clang-format on
 
-void BrightBothFaces(engine::Material& material, const Color& color) {
+void brightBothFaces(engine::Material& material, const Color& color) {
   for (engine::FaceProperties* face : {&material.front, &material.back}) {
     face->ambient = face->diffuse = face->emission = face->specular = color;
   }
 }
 
-void SaturnRingsSettings(engine::Material& material) {
+void saturnRingsSettings(engine::Material& material) {
   material.front.diffuse = {0.8f, 0.8f, 0.8f, 0.5f};
   material.blendingMode = engine::BlendingMode::bmTransparency;
   material.texture.minFilter = engine::MinFilter::miLinear;
@@ -128,22 +134,22 @@ void SaturnRingsSettings(engine::Material& material) {
   material.faceCulling = engine::FaceCulling::fcNoCull;
 }
 
-void UranianRingsSettings(engine::Material& material) {
-  BrightBothFaces(material, {1, 1, 1, 1});
+void uranianRingsSettings(engine::Material& material) {
+  brightBothFaces(material, {1, 1, 1, 1});
   material.blendingMode = engine::BlendingMode::bmTransparency;
   material.texture.imageAlpha = engine::ImageAlpha::tiaLuminance;
   material.texture.minFilter = engine::MinFilter::miLinear;
   material.faceCulling = engine::FaceCulling::fcNoCull;
 }
 
-void EarthSettings(engine::Material& material) {
+void earthSettings(engine::Material& material) {
   material.texture.imageGamma = 2;
   material.texture.filteringQuality = engine::FilteringQuality::tfAnisotropic;
 }
 
 // A thin white ring at half opacity, equally bright on both faces.
-void NeptuneRingSettings(engine::Material& material) {
-  BrightBothFaces(material, {1, 1, 1, 0.5f});
+void neptuneRingSettings(engine::Material& material) {
+  brightBothFaces(material, {1, 1, 1, 0.5f});
   material.back.shininess = 128;
   material.front.shininess = 0;
   material.blendingMode = engine::BlendingMode::bmTransparency;
@@ -156,46 +162,50 @@ struct MaterialRow {
   void (*settings)(engine::Material&);
 };
 
+// clang-format off
 constexpr MaterialRow kMaterials[] = {
     {"Sun", engine::TextureMode::tmDecal, nullptr},
     {"Mercury", engine::TextureMode::tmModulate, nullptr},
     {"Venus", engine::TextureMode::tmModulate, nullptr},
-    {"Earth", engine::TextureMode::tmModulate, EarthSettings},
+    {"Earth", engine::TextureMode::tmModulate, earthSettings},
     {"Moon", engine::TextureMode::tmModulate, nullptr},
     {"Mars", engine::TextureMode::tmModulate, nullptr},
     {"Jupiter", engine::TextureMode::tmModulate, nullptr},
     {"Saturn", engine::TextureMode::tmModulate, nullptr},
-    {"SaturnRings", engine::TextureMode::tmReplace, SaturnRingsSettings},
+    {"SaturnRings", engine::TextureMode::tmReplace, saturnRingsSettings},
     {"Uranus", engine::TextureMode::tmModulate, nullptr},
-    {"UranianRings", engine::TextureMode::tmModulate, UranianRingsSettings},
+    {"UranianRings", engine::TextureMode::tmModulate, uranianRingsSettings},
     {"Neptune", engine::TextureMode::tmModulate, nullptr},
     {"Pluto", engine::TextureMode::tmModulate, nullptr},
 };
+// clang-format on
 
 // Black at both poles, brightening to dark blue towards the world XZ plane.
+// clang-format off
 const engine::SkyDomeBand kSkyBands[] = {
     {0, 15, {0, 0, 0.502f, 1}, {0, 0, 0.275f, 1}, 12, 1},
     {15, 90, {0, 0, 70.0f / 255.0f, 1}, {0, 0, 0, 1}, 12, 4},
     {-15, 0, {0, 0, 0.275f, 1}, {0, 0, 0.502f, 1}, 12, 1},
     {-90, -15, {0, 0, 0, 1}, {0, 0, 0.275f, 1}, 12, 1},
 };
+// clang-format on
 
-std::shared_ptr<const engine::Image> LoadImage(const char* name) {
+std::shared_ptr<const engine::Image> loadImage(const char* name) {
   auto image = engine::decodeBmp(assets::findAsset(name));
   if (!image) return nullptr;
   return std::make_shared<const engine::Image>(std::move(*image));
 }
 
-void BuildMaterials(engine::MaterialLibrary& library) {
+void buildMaterials(engine::MaterialLibrary& library) {
   for (const MaterialRow& row : kMaterials) {
     engine::Material& material = library.add(row.name);
-    material.texture.image = LoadImage(row.name);
+    material.texture.image = loadImage(row.name);
     material.texture.mode = row.mode;
     if (row.settings) row.settings(material);
   }
 }
 
-void BuildBodies(SolarSystem& s, engine::MaterialLibrary& library) {
+void buildBodies(SolarSystem& s, engine::MaterialLibrary& library) {
   for (const BodyRow& row : kBodies) {
     engine::SceneObject& parent =
         row.parent ? static_cast<engine::SceneObject&>(*(s.*row.parent)) : *s.GLDummyCube1;
@@ -227,7 +237,7 @@ void BuildBodies(SolarSystem& s, engine::MaterialLibrary& library) {
       if (ring.material) {
         disk.setLibMaterial(&library, ring.material);
       } else {
-        NeptuneRingSettings(disk.material());
+        neptuneRingSettings(disk.material());
       }
       s.*ring.field = &disk;
     }
@@ -237,7 +247,7 @@ void BuildBodies(SolarSystem& s, engine::MaterialLibrary& library) {
   }
 }
 
-void BuildSkyAndLight(SolarSystem& s, engine::SceneObject& root) {
+void buildSkyAndLight(SolarSystem& s, engine::SceneObject& root) {
   auto& sky = root.createChild<engine::SkyDome>("GLSkyDome1");
   sky.setDirection({0, 1, 0});
   sky.setUp({0, 0, -1});
@@ -277,14 +287,16 @@ struct HudTextRow {
   const char* text;
 };
 
+// clang-format off
 constexpr HudTextRow kHudTexts[] = {
     {"GLHUDText1", &SolarSystem::GLHUDText1, {10, 5, 0}, "Target:"},
     {"GLHUDText2", &SolarSystem::GLHUDText2, {10, 18, 0}, "Distance:"},
     // Placed by the form in the lower-left corner, which depends on the window's height.
     {"FrameRateText", &SolarSystem::FrameRateText, {10, 0, 0}, ""},
 };
+// clang-format on
 
-void BuildHud(SolarSystem& s, engine::SceneObject& root, const engine::BitmapFont* font) {
+void buildHud(SolarSystem& s, engine::SceneObject& root, const engine::BitmapFont* font) {
   // A translucent panel behind both texts; drawn after them, being blended.
   auto& sprite = root.createChild<engine::HudSprite>("GLHUDSprite1");
   sprite.setPosition({105, 20, 0});
@@ -293,7 +305,7 @@ void BuildHud(SolarSystem& s, engine::SceneObject& root, const engine::BitmapFon
   sprite.alphaChannel = 0.3f;
   engine::Material& panel = sprite.material();
   panel.blendingMode = engine::BlendingMode::bmTransparency;
-  panel.texture.image = LoadImage("HudBackdrop");
+  panel.texture.image = loadImage("HudBackdrop");
   panel.texture.imageAlpha = engine::ImageAlpha::tiaSuperBlackTransparent;
   panel.texture.mode = engine::TextureMode::tmDecal;
   s.GLHUDSprite1 = &sprite;
@@ -310,27 +322,27 @@ void BuildHud(SolarSystem& s, engine::SceneObject& root, const engine::BitmapFon
 
 }  // namespace
 
-std::unique_ptr<engine::BitmapFont> CreateHudFont() {
+std::unique_ptr<engine::BitmapFont> createHudFont() {
   engine::FontMetrics metrics;
   metrics.cellWidthPx = assets::cellWidth;
   metrics.cellHeightPx = assets::cellHeight;
   metrics.columns = assets::columns;
   metrics.firstChar = assets::firstChar;
   metrics.charCount = assets::columns * assets::rows;
-  auto atlas = LoadImage("HudFont");
+  auto atlas = loadImage("HudFont");
   if (!atlas) atlas = std::make_shared<const engine::Image>();
   return std::make_unique<engine::BitmapFont>(std::move(atlas), metrics);
 }
 
-SolarSystem BuildSolarSystem(engine::Scene& scene, engine::MaterialLibrary& library,
+SolarSystem buildSolarSystem(engine::Scene& scene, engine::MaterialLibrary& library,
                              const engine::BitmapFont* font) {
   SolarSystem s;
-  BuildMaterials(library);
+  buildMaterials(library);
   engine::SceneObject& root = scene.root();
-  BuildSkyAndLight(s, root);
+  buildSkyAndLight(s, root);
   s.GLDummyCube1 = &root.createChild<engine::DummyCube>("GLDummyCube1");
-  BuildBodies(s, library);
-  BuildHud(s, root, font);
+  buildBodies(s, library);
+  buildHud(s, root, font);
 
   engine::Camera& camera = scene.createCamera("GLCamera1");
   camera.setFocalLength(50);

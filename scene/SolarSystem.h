@@ -20,21 +20,26 @@ struct SolarSystem {
   engine::LensFlare* GLLensFlare1 = nullptr;
   engine::DummyCube* GLDummyCube1 = nullptr;
   engine::DummyCube* GLCameraTarget = nullptr;
-  engine::Sphere *GLSun = nullptr, *GLMercury = nullptr, *GLVenus = nullptr, *GLEarth = nullptr,
-                 *GLMoon = nullptr, *GLMars = nullptr, *GLPhobos = nullptr, *GLDeimos = nullptr,
-                 *GLJupiter = nullptr, *GLIo = nullptr, *GLEuropa = nullptr,
-                 *GLGanimede = nullptr, *GLCallisto = nullptr, *GLSaturn = nullptr,
-                 *GLMimas = nullptr, *GLEnceladus = nullptr, *GLTethys = nullptr,
-                 *GLDione = nullptr, *GLRhea = nullptr, *GLTitan = nullptr,
-                 *GLHyperion = nullptr, *GLIapetus = nullptr, *GLUran = nullptr,
-                 *GLMiranda = nullptr, *GLAriel = nullptr, *GLUmbriel = nullptr,
-                 *GLTitania = nullptr, *GLOberon = nullptr, *GLNeptun = nullptr,
-                 *GLNaiad = nullptr, *GLThalassa = nullptr, *GLDespina = nullptr,
-                 *GLGalatea = nullptr, *GLLarissa = nullptr, *GLProteus = nullptr,
-                 *GLTriton = nullptr, *GLNereid = nullptr, *GLPluton = nullptr,
-                 *GLCharon = nullptr;
-  engine::Disk *GLSaturnianRings = nullptr, *GLUranianRings = nullptr,
-               *GLNeptunianRing1 = nullptr, *GLNeptunianRing2 = nullptr;
+  // clang-format off
+  // The Sun, then each planet with its moons.
+  engine::Sphere *GLSun = nullptr;
+  engine::Sphere *GLMercury = nullptr, *GLVenus = nullptr;
+  engine::Sphere *GLEarth = nullptr, *GLMoon = nullptr;
+  engine::Sphere *GLMars = nullptr, *GLPhobos = nullptr, *GLDeimos = nullptr;
+  engine::Sphere *GLJupiter = nullptr, *GLIo = nullptr, *GLEuropa = nullptr,
+                 *GLGanimede = nullptr, *GLCallisto = nullptr;
+  engine::Sphere *GLSaturn = nullptr, *GLMimas = nullptr, *GLEnceladus = nullptr,
+                 *GLTethys = nullptr, *GLDione = nullptr, *GLRhea = nullptr, *GLTitan = nullptr,
+                 *GLHyperion = nullptr, *GLIapetus = nullptr;
+  engine::Sphere *GLUran = nullptr, *GLMiranda = nullptr, *GLAriel = nullptr,
+                 *GLUmbriel = nullptr, *GLTitania = nullptr, *GLOberon = nullptr;
+  engine::Sphere *GLNeptun = nullptr, *GLNaiad = nullptr, *GLThalassa = nullptr,
+                 *GLDespina = nullptr, *GLGalatea = nullptr, *GLLarissa = nullptr,
+                 *GLProteus = nullptr, *GLTriton = nullptr, *GLNereid = nullptr;
+  engine::Sphere *GLPluton = nullptr, *GLCharon = nullptr;
+  engine::Disk *GLSaturnianRings = nullptr, *GLUranianRings = nullptr;
+  engine::Disk *GLNeptunianRing1 = nullptr, *GLNeptunianRing2 = nullptr;
+  // clang-format on
   engine::HudSprite* GLHUDSprite1 = nullptr;
   engine::HudText *GLHUDText1 = nullptr, *GLHUDText2 = nullptr;
   // The frame-rate overlay that XScreenSaver users know; empty until the form measures a rate.
@@ -47,11 +52,11 @@ using SphereField = engine::Sphere* SolarSystem::*;
 // Builds the whole declared scene into `scene` (whose tree must be empty) and its materials
 // into `library`; the HUD texts draw with `font`. Textures come from the embedded images; a
 // missing image leaves its material untextured.
-SolarSystem BuildSolarSystem(engine::Scene& scene, engine::MaterialLibrary& library,
+SolarSystem buildSolarSystem(engine::Scene& scene, engine::MaterialLibrary& library,
                              const engine::BitmapFont* font);
 
 // The HUD's bold 11-pixel monospaced font, from the embedded glyph atlas; a font with an empty
 // atlas draws nothing when the image is missing.
-std::unique_ptr<engine::BitmapFont> CreateHudFont();
+std::unique_ptr<engine::BitmapFont> createHudFont();
 
 }  // namespace orbelia::scene

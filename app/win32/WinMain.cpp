@@ -12,7 +12,9 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE /*previous*/, LPSTR /*commandLi
   try {
     orbelia::platform::win32::Win32Backend backend(instance, IDI_ORBELIA);
     orbelia::platform::Platform platform = backend.platform();
-    return orbelia::app::runProgram(platform, {orbelia::engine::createGlRenderer()});
+    orbelia::form::FormServices services;
+    services.renderer = orbelia::engine::createGlRenderer();
+    return orbelia::app::runProgram(platform, std::move(services));
   } catch (...) {
     return 1;
   }

@@ -32,7 +32,7 @@ struct OptionRow {
   double low = 0, high = 0;
 };
 
-constexpr form::TStoredSettings kStoredDefaults{};
+constexpr form::StoredSettings kStoredDefaults{};
 
 constexpr OptionRow modeRow(const char* name, Mode mode, bool takesWindowId, const char* help) {
   OptionRow row{name, Kind::mode, help};

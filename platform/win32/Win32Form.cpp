@@ -197,7 +197,8 @@ LRESULT CALLBACK Win32Form::windowProc(HWND window, UINT message, WPARAM wParam,
     return DefWindowProcA(window, message, wParam, lParam);
   }
   LRESULT result = 0;
-  if (callGuarded("window message", [&] { result = form->handleMessage(message, wParam, lParam); })) {
+  if (callGuarded("window message",
+                  [&] { result = form->handleMessage(message, wParam, lParam); })) {
     return result;
   }
   return DefWindowProcA(window, message, wParam, lParam);

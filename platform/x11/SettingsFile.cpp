@@ -43,10 +43,7 @@ std::optional<StoredValue> parseDword(const std::string& digits) {
   const char* end = digits.data() + digits.size();
   const auto [ptr, ec] = std::from_chars(digits.data(), end, value);
   if (digits.empty() || ec != std::errc() || ptr != end) return std::nullopt;
-  StoredValue stored{ValueType::dword, std::vector<std::uint8_t>(4)};
-  // Little-endian, as the registry keeps a DWORD.
-  for (int i = 0; i < 4; ++i) stored.data[i] = static_cast<std::uint8_t>(value >> (8 * i));
-  return stored;
+  return dwordValue(value);
 }
 
 std::optional<StoredValue> parseBinary(const std::string& hex) {
@@ -69,10 +66,8 @@ std::optional<StoredValue> parseValue(const std::string& text) {
 }
 
 std::optional<std::string> formatValue(const StoredValue& value) {
-  if (value.type == ValueType::dword && value.data.size() == 4) {
-    std::uint32_t number = 0;
-    for (int i = 0; i < 4; ++i) number |= std::uint32_t(value.data[i]) << (8 * i);
-    return kDwordPrefix + std::to_string(number);
+  if (const std::optional<std::uint32_t> number = dwordOf(value)) {
+    return kDwordPrefix + std::to_string(*number);
   }
   if (value.type == ValueType::binary) {
     std::string text = kBinaryPrefix;
@@ -129,9 +124,7 @@ class SettingsFileKey final : public SettingsKey {
   }
 
   bool writeDword(const std::string& name, std::uint32_t value) override {
-    StoredValue stored{ValueType::dword, std::vector<std::uint8_t>(4)};
-    for (int i = 0; i < 4; ++i) stored.data[i] = static_cast<std::uint8_t>(value >> (8 * i));
-    return write(name, std::move(stored));
+    return write(name, dwordValue(value));
   }
 
  private:

@@ -26,8 +26,7 @@ X11Backend::ErrorHandlerScope::ErrorHandlerScope() : previous_(XSetErrorHandler(
 
 X11Backend::ErrorHandlerScope::~ErrorHandlerScope() { XSetErrorHandler(previous_); }
 
-X11Backend::X11Backend(DisplayConnection display, X11Options options,
-                       std::string settingsDirectory)
+X11Backend::X11Backend(DisplayConnection display, X11Options options, std::string settingsDirectory)
     : session_(std::move(display), std::move(options)),
       application_(session_),
       os_(session_, application_),

@@ -80,7 +80,8 @@ class FakeForm : public platform::Form {
     closed_ = true;
     log_.add("form closed");
   }
-  bool makeCurrent() override { return drawable_; }
+  // Without a GL surface (the unit tests) nothing is drawn; a render test binds its own.
+  bool makeCurrent() override { return glSurface ? glSurface() : false; }
   void swapBuffers() override {}
 
   // Simulates the user typing a character into the window.
@@ -92,8 +93,8 @@ class FakeForm : public platform::Form {
   platform::Rect bounds_;
   bool borderless_ = false, stayOnTop_ = false, maximized_ = false, visible_ = false;
   bool cursorHidden_ = false, keyPreview_ = false, closed_ = false;
-  bool drawable_ = false;  // whether frames can be drawn (and so are counted)
   platform::WindowHandle parent_ = 0;
+  std::function<bool()> glSurface;
 
  private:
   EventLog& log_;
@@ -201,7 +202,8 @@ class FakeSettingsStore : public platform::SettingsStore {
 
 class FakeLibrary : public platform::Library {
  public:
-  FakeLibrary(std::set<std::string> entries, EventLog& log) : entries_(std::move(entries)), log_(log) {}
+  FakeLibrary(std::set<std::string> entries, EventLog& log)
+      : entries_(std::move(entries)), log_(log) {}
   ~FakeLibrary() override { log_.add("library freed"); }
   void* findEntry(const char* name) override {
     const auto found = entries_.find(name);
@@ -214,7 +216,8 @@ class FakeLibrary : public platform::Library {
 };
 
 struct FakeMutex : platform::NamedMutex {
-  FakeMutex(std::set<std::string>& taken, std::string name) : taken_(taken), name_(std::move(name)) {
+  FakeMutex(std::set<std::string>& taken, std::string name)
+      : taken_(taken), name_(std::move(name)) {
     taken_.insert(name_);
   }
   ~FakeMutex() override { taken_.erase(name_); }

@@ -116,7 +116,7 @@ TEST_F(CameraRigTest, ViewLooksAtTheTargetWithWorldUpKept) {
 namespace orbelia::engine {
 namespace {
 
-TEST(UseAnisotropicFiltering, OnlyWhereAGraphicsProcessorOffersIt) {
+TEST(useAnisotropicFiltering, OnlyWhereAGraphicsProcessorOffersIt) {
   const char* withAniso = "GL_ARB_multitexture GL_EXT_texture_filter_anisotropic GL_EXT_bgra";
   struct Case {
     const char* extensions;
@@ -134,7 +134,7 @@ TEST(UseAnisotropicFiltering, OnlyWhereAGraphicsProcessorOffersIt) {
       {nullptr, "NVIDIA GeForce RTX 3060/PCIe/SSE2", false},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(UseAnisotropicFiltering(c.extensions, c.renderer), c.expected)
+    EXPECT_EQ(useAnisotropicFiltering(c.extensions, c.renderer), c.expected)
         << (c.renderer ? c.renderer : "(no renderer)");
   }
 }

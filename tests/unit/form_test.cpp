@@ -18,16 +18,16 @@ namespace {
 using testing::FakePlatform;
 using testing::FakeSettingsStore;
 
-std::uint32_t StoredDword(FakePlatform& fake, const std::string& name) {
-  const auto& value = fake.settings.keys.at(SettingsKeyPath()).at(name);
+std::uint32_t storedDword(FakePlatform& fake, const std::string& name) {
+  const auto& value = fake.settings.keys.at(settingsKeyPath()).at(name);
   EXPECT_EQ(value.type, platform::ValueType::dword) << name;
   std::uint32_t flag = 0;
   std::memcpy(&flag, value.data.data(), 4);
   return flag;
 }
 
-double StoredFocal(FakePlatform& fake) {
-  const auto& value = fake.settings.keys.at(SettingsKeyPath()).at(FocalLengthValueName());
+double storedFocal(FakePlatform& fake) {
+  const auto& value = fake.settings.keys.at(settingsKeyPath()).at(focalLengthValueName());
   EXPECT_EQ(value.type, platform::ValueType::binary);
   EXPECT_EQ(value.data.size(), 8u);
   double focal = 0;
@@ -36,7 +36,7 @@ double StoredFocal(FakePlatform& fake) {
 }
 
 void Store(FakePlatform& fake, const std::string& name, platform::StoredValue value) {
-  fake.settings.keys[SettingsKeyPath()][name] = std::move(value);
+  fake.settings.keys[settingsKeyPath()][name] = std::move(value);
 }
 
 TEST(ProgramEntry, CreationOrderRunsTheModeBeforeFormCreateAndShowsLast) {
@@ -51,7 +51,7 @@ TEST(ProgramEntry, CreationOrderRunsTheModeBeforeFormCreateAndShowsLast) {
   EXPECT_EQ(fake.application.title_, "Orbelia Screensaver");
   const auto& log = fake.log;
   const int dispatch = log.indexOf("mutex created: Orbelia::ScreenSaver");
-  const int loaded = log.indexOf("settings opened: " + SettingsKeyPath());
+  const int loaded = log.indexOf("settings opened: " + settingsKeyPath());
   const int created = log.indexOf("program directory entered");
   const int mainForm = log.indexOf("main form set");
   const int loop = log.indexOf("loop started");
@@ -89,53 +89,53 @@ TEST_F(FormFixture, FirstRunShowsTheHudAndWritesTheDefaultsBack) {
   EXPECT_FALSE(form->PreviewMode());
   movePointerAndTick();
   EXPECT_TRUE(fake.lastForm->closed_);
-  EXPECT_EQ(StoredFocal(fake), 50.0);
-  EXPECT_EQ(StoredDword(fake, HookKeyboardValueName()), 1u);
-  EXPECT_EQ(StoredDword(fake, ShowHudValueName()), 1u);
-  EXPECT_EQ(StoredDword(fake, SpareFlagValueName()), 1u);
+  EXPECT_EQ(storedFocal(fake), 50.0);
+  EXPECT_EQ(storedDword(fake, hookKeyboardValueName()), 1u);
+  EXPECT_EQ(storedDword(fake, showHudValueName()), 1u);
+  EXPECT_EQ(storedDword(fake, spareFlagValueName()), 1u);
   EXPECT_FALSE(form->Timer1().enabled());
   EXPECT_FALSE(form->GLCadencer1().enabled);
 }
 
 TEST_F(FormFixture, ARunWritesBackTheFlagsItLoaded) {
-  Store(fake, ShowHudValueName(), FakeSettingsStore::dword(0));
-  Store(fake, HookKeyboardValueName(), FakeSettingsStore::dword(0));
-  Store(fake, SpareFlagValueName(), FakeSettingsStore::dword(0));
-  Store(fake, FocalLengthValueName(), FakeSettingsStore::binaryDouble(35.0));
+  Store(fake, showHudValueName(), FakeSettingsStore::dword(0));
+  Store(fake, hookKeyboardValueName(), FakeSettingsStore::dword(0));
+  Store(fake, spareFlagValueName(), FakeSettingsStore::dword(0));
+  Store(fake, focalLengthValueName(), FakeSettingsStore::binaryDouble(35.0));
   create({"/s"});
   EXPECT_FALSE(form->HudVisible());
   EXPECT_EQ(form->FocalLength(), 35.0f);
   movePointerAndTick();
-  EXPECT_EQ(StoredDword(fake, ShowHudValueName()), 0u);
-  EXPECT_EQ(StoredDword(fake, HookKeyboardValueName()), 0u);
-  EXPECT_EQ(StoredDword(fake, SpareFlagValueName()), 0u);
-  EXPECT_EQ(StoredFocal(fake), 35.0);
+  EXPECT_EQ(storedDword(fake, showHudValueName()), 0u);
+  EXPECT_EQ(storedDword(fake, hookKeyboardValueName()), 0u);
+  EXPECT_EQ(storedDword(fake, spareFlagValueName()), 0u);
+  EXPECT_EQ(storedFocal(fake), 35.0);
 }
 
 TEST_F(FormFixture, UnreadableFocalLengthIsWrittenBackAsAnEightByteFifty) {
-  Store(fake, FocalLengthValueName(), FakeSettingsStore::dword(35));
+  Store(fake, focalLengthValueName(), FakeSettingsStore::dword(35));
   create({"/s"});
   EXPECT_EQ(form->FocalLength(), 50.0f);
   movePointerAndTick();
-  EXPECT_EQ(StoredFocal(fake), 50.0);
+  EXPECT_EQ(storedFocal(fake), 50.0);
 }
 
 TEST_F(FormFixture, FocalLengthThatIsNotPositiveBecomesOne) {
   for (double stored : {0.0, -20.0, std::nan("")}) {
     FakePlatform fresh;
-    fresh.settings.keys[SettingsKeyPath()][FocalLengthValueName()] =
+    fresh.settings.keys[settingsKeyPath()][focalLengthValueName()] =
         FakeSettingsStore::binaryDouble(stored);
     fresh.os.arguments = {"/s"};
     TForm1 run(fresh.platform);
     EXPECT_EQ(run.FocalLength(), 1.0f) << stored;
     fresh.os.cursor.x += 1;
     fresh.os.timers.at(1)->tick();
-    EXPECT_EQ(StoredFocal(fresh), 1.0) << stored;
+    EXPECT_EQ(storedFocal(fresh), 1.0) << stored;
   }
 }
 
 TEST_F(FormFixture, PreviewHidesTheHudNeverStartsTheTimerAndWritesNothing) {
-  Store(fake, ShowHudValueName(), FakeSettingsStore::dword(1));
+  Store(fake, showHudValueName(), FakeSettingsStore::dword(1));
   fake.os.windows[0x2000] = {0, 0, 152, 112};
   create({"/p", std::to_string(0x2000)});
   EXPECT_FALSE(form->HudVisible());
@@ -145,7 +145,7 @@ TEST_F(FormFixture, PreviewHidesTheHudNeverStartsTheTimerAndWritesNothing) {
   EXPECT_TRUE(form->GLCadencer1().enabled) << "the animation runs inside the preview";
   fake.lastForm->onDestroyedByParent();
   EXPECT_TRUE(fake.application.terminated_);
-  EXPECT_FALSE(fake.log.contains("settings created: " + SettingsKeyPath()));
+  EXPECT_FALSE(fake.log.contains("settings created: " + settingsKeyPath()));
 }
 
 TEST_F(FormFixture, FailedSettingsWriteDoesNotKeepTheSaverUp) {
@@ -163,7 +163,7 @@ TEST_F(FormFixture, RefusedPasswordWritesTheSettingsAndLeavesTheSceneStill) {
   create({"/s"});
   movePointerAndTick();
   EXPECT_FALSE(fake.lastForm->closed_);
-  EXPECT_TRUE(fake.settings.keys.count(SettingsKeyPath()));
+  EXPECT_TRUE(fake.settings.keys.count(settingsKeyPath()));
   EXPECT_FALSE(form->GLCadencer1().enabled);
   EXPECT_TRUE(pollTimer().enabled());
 }
@@ -175,18 +175,18 @@ TEST_F(FormFixture, PropertiesModeShowsTheAboutTextThenEndsWithoutShowingTheForm
   EXPECT_FALSE(fake.log.contains("form shown"));
   EXPECT_FALSE(form->Timer1().enabled());
   EXPECT_TRUE(fake.log.contains("program directory entered")) << "FormCreate still runs";
-  EXPECT_FALSE(fake.settings.keys.count(SettingsKeyPath())) << "nothing is written";
+  EXPECT_FALSE(fake.settings.keys.count(settingsKeyPath())) << "nothing is written";
 }
 
 TEST_F(FormFixture, PasswordChangeRunsNoModeHandlerButStillCreatesTheForm) {
   create({"/a", "5"});
   EXPECT_TRUE(fake.application.terminated_);
-  EXPECT_FALSE(fake.log.contains("settings opened: " + SettingsKeyPath()));
+  EXPECT_FALSE(fake.log.contains("settings opened: " + settingsKeyPath()));
   EXPECT_TRUE(fake.log.contains("program directory entered"));
 }
 
 TEST_F(FormFixture, StoredHookFlagDecidesTheKeyboardOptionAfterCreation) {
-  Store(fake, HookKeyboardValueName(), FakeSettingsStore::dword(0));
+  Store(fake, hookKeyboardValueName(), FakeSettingsStore::dword(0));
   create({"/s"});
   EXPECT_FALSE(form->ScreenSaver1().Options.contains(host::ssoAutoHookKeyboardEvents));
   FakePlatform hooked;
@@ -254,10 +254,10 @@ TEST(RunOverrides, ShowInTheRunAndNeverReachTheStoredSettings) {
   for (const Case& c : cases) {
     FakePlatform fake;
     if (c.stored.focal)
-      Store(fake, FocalLengthValueName(), FakeSettingsStore::binaryDouble(*c.stored.focal));
-    if (c.stored.hud) Store(fake, ShowHudValueName(), FakeSettingsStore::dword(*c.stored.hud));
+      Store(fake, focalLengthValueName(), FakeSettingsStore::binaryDouble(*c.stored.focal));
+    if (c.stored.hud) Store(fake, showHudValueName(), FakeSettingsStore::dword(*c.stored.hud));
     if (c.stored.spare)
-      Store(fake, SpareFlagValueName(), FakeSettingsStore::dword(*c.stored.spare));
+      Store(fake, spareFlagValueName(), FakeSettingsStore::dword(*c.stored.spare));
     fake.os.arguments = {"/s"};
     FormServices services;
     services.overrides = c.overrides;
@@ -269,10 +269,10 @@ TEST(RunOverrides, ShowInTheRunAndNeverReachTheStoredSettings) {
     fake.os.cursor.x += 1;
     fake.os.timers.at(1)->tick();
     ASSERT_TRUE(fake.lastForm->closed_) << c.name;
-    EXPECT_EQ(StoredFocal(fake), c.written.focal) << c.name;
-    EXPECT_EQ(StoredDword(fake, ShowHudValueName()), c.written.hud) << c.name;
-    EXPECT_EQ(StoredDword(fake, SpareFlagValueName()), c.written.spare) << c.name;
-    EXPECT_EQ(StoredDword(fake, HookKeyboardValueName()), 1u) << c.name;
+    EXPECT_EQ(storedFocal(fake), c.written.focal) << c.name;
+    EXPECT_EQ(storedDword(fake, showHudValueName()), c.written.hud) << c.name;
+    EXPECT_EQ(storedDword(fake, spareFlagValueName()), c.written.spare) << c.name;
+    EXPECT_EQ(storedDword(fake, hookKeyboardValueName()), 1u) << c.name;
   }
 }
 
@@ -292,7 +292,7 @@ struct PacedForm {
     services.frameIntervalUs = frameIntervalUs;
     services.showFrameRate = showFrameRate;
     form = std::make_unique<TForm1>(fake.platform, std::move(services));
-    fake.lastForm->drawable_ = true;
+    fake.lastForm->glSurface = [] { return true; };  // frames are drawn, and so counted
   }
   std::uint64_t frames() { return form->GLSceneViewer1().framesRendered(); }
   FakePlatform fake;

@@ -376,11 +376,11 @@ TEST(SystemDirectoryPath, EndsWithOneBackslash) {
   }
 }
 
-TEST(ParseHandleArgument, NumbersOnlyAnythingElseIsZero) {
+TEST(parseHandleArgument, NumbersOnlyAnythingElseIsZero) {
   const std::pair<std::string, platform::WindowHandle> cases[] = {
       {"1234", 1234}, {"0", 0}, {"abc", 0}, {"12ab", 0}, {"", 0}, {"-5", 0}, {" 12", 0},
   };
-  for (const auto& [text, expected] : cases) EXPECT_EQ(ParseHandleArgument(text), expected) << text;
+  for (const auto& [text, expected] : cases) EXPECT_EQ(parseHandleArgument(text), expected) << text;
 }
 
 }  // namespace

@@ -17,12 +17,12 @@ using testing::FakeSettingsStore;
 struct ReadCase {
   const char* name;
   std::map<std::string, platform::StoredValue> values;
-  TStoredSettings expected;
+  StoredSettings expected;
 };
 
 TEST(StoredSettings, ReadTakesEachDefaultWhereTheValueCannotBeRead) {
-  const std::string focal = FocalLengthValueName(), hook = HookKeyboardValueName(),
-                    hud = ShowHudValueName(), spare = SpareFlagValueName();
+  const std::string focal = focalLengthValueName(), hook = hookKeyboardValueName(),
+                    hud = showHudValueName(), spare = spareFlagValueName();
   const ReadCase cases[] = {
       {"all present",
        {{focal, FakeSettingsStore::binaryDouble(35.5)},
@@ -43,13 +43,14 @@ TEST(StoredSettings, ReadTakesEachDefaultWhereTheValueCannotBeRead) {
        {{hud, platform::StoredValue{platform::ValueType::binary, {0, 0, 0, 0}}}},
        {50.0, true, true, true}},
       {"flag as string", {{hud, FakeSettingsStore::string("0")}}, {50.0, true, true, true}},
-      {"focal not positive kept as stored", {{focal, FakeSettingsStore::binaryDouble(-3)}},
+      {"focal not positive kept as stored",
+       {{focal, FakeSettingsStore::binaryDouble(-3)}},
        {-3.0, true, true, true}},
   };
   for (const auto& c : cases) {
     FakePlatform fake;
-    fake.settings.keys[SettingsKeyPath()] = c.values;
-    const TStoredSettings read = ReadStoredSettings(fake.settings);
+    fake.settings.keys[settingsKeyPath()] = c.values;
+    const StoredSettings read = readStoredSettings(fake.settings);
     EXPECT_EQ(read.focalLength, c.expected.focalLength) << c.name;
     EXPECT_EQ(read.hookKeyboard, c.expected.hookKeyboard) << c.name;
     EXPECT_EQ(read.showHud, c.expected.showHud) << c.name;
@@ -59,7 +60,7 @@ TEST(StoredSettings, ReadTakesEachDefaultWhereTheValueCannotBeRead) {
 
 TEST(StoredSettings, MissingKeyGivesEveryDefaultAndCreatesNothing) {
   FakePlatform fake;
-  const TStoredSettings read = ReadStoredSettings(fake.settings);
+  const StoredSettings read = readStoredSettings(fake.settings);
   EXPECT_EQ(read.focalLength, 50.0);
   EXPECT_TRUE(read.hookKeyboard && read.showHud && read.spareFlag);
   EXPECT_TRUE(fake.settings.keys.empty());
@@ -67,16 +68,16 @@ TEST(StoredSettings, MissingKeyGivesEveryDefaultAndCreatesNothing) {
 
 TEST(StoredSettings, WriteStoresAnEightByteDoubleAndThreeDwords) {
   FakePlatform fake;
-  ASSERT_TRUE(WriteStoredSettings(fake.settings, {42.25, false, true, false}));
-  const auto& values = fake.settings.keys.at(SettingsKeyPath());
-  const auto& focal = values.at(FocalLengthValueName());
+  ASSERT_TRUE(writeStoredSettings(fake.settings, {42.25, false, true, false}));
+  const auto& values = fake.settings.keys.at(settingsKeyPath());
+  const auto& focal = values.at(focalLengthValueName());
   ASSERT_EQ(focal.type, platform::ValueType::binary);
   ASSERT_EQ(focal.data.size(), 8u);
   double stored = 0;
   std::memcpy(&stored, focal.data.data(), 8);
   EXPECT_EQ(stored, 42.25);
   const std::pair<std::string, std::uint32_t> flags[] = {
-      {HookKeyboardValueName(), 0}, {ShowHudValueName(), 1}, {SpareFlagValueName(), 0}};
+      {hookKeyboardValueName(), 0}, {showHudValueName(), 1}, {spareFlagValueName(), 0}};
   for (const auto& [name, expected] : flags) {
     const auto& value = values.at(name);
     ASSERT_EQ(value.type, platform::ValueType::dword) << name;
@@ -90,10 +91,10 @@ TEST(StoredSettings, WriteStoresAnEightByteDoubleAndThreeDwords) {
 TEST(StoredSettings, WriteReportsAKeyThatCannotBeCreatedOrWritten) {
   FakePlatform fake;
   fake.settings.failCreate = true;
-  EXPECT_FALSE(WriteStoredSettings(fake.settings, {}));
+  EXPECT_FALSE(writeStoredSettings(fake.settings, {}));
   fake.settings.failCreate = false;
   fake.settings.failWrites = true;
-  EXPECT_FALSE(WriteStoredSettings(fake.settings, {}));
+  EXPECT_FALSE(writeStoredSettings(fake.settings, {}));
 }
 
 TEST(ScrambledText, HoldsNoPlainTextAndGivesItBack) {
@@ -102,7 +103,7 @@ TEST(ScrambledText, HoldsNoPlainTextAndGivesItBack) {
   EXPECT_EQ(scrambled.text(), plain);
   const auto& bytes = scrambled.scrambled();
   EXPECT_EQ(std::string(bytes.data(), plain.size()).find("Orbelia"), std::string::npos);
-  EXPECT_FALSE(SettingsKeyPath().empty());
+  EXPECT_FALSE(settingsKeyPath().empty());
 }
 
 }  // namespace

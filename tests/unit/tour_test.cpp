@@ -174,7 +174,7 @@ TEST_F(TourTest, AnyOtherKeyEndsThroughTheCloseRequestOrAtOnceInThePreview) {
   preview.lastForm->type(escape);
   EXPECT_TRUE(preview.application.terminated_);
   EXPECT_FALSE(preview.lastForm->closed_) << "no close request in the preview";
-  EXPECT_FALSE(preview.settings.keys.count(SettingsKeyPath())) << "nothing saved";
+  EXPECT_FALSE(preview.settings.keys.count(settingsKeyPath())) << "nothing saved";
 }
 
 TEST_F(TourTest, RefusedPasswordKeepsTheSaverRunningAfterAKey) {

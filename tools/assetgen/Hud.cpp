@@ -101,7 +101,7 @@ std::string hudFontMetricsHeader(const FontAtlas& atlas) {
          "coverage.\n"
       << "#pragma once\n\n"
       << "namespace orbelia::assets {\n\n"
-      << "constexpr int cellWidth = " << atlas.cellWidth << ";   // pixels, also the advance\n"
+      << "constexpr int cellWidth = " << atlas.cellWidth << ";    // pixels, also the advance\n"
       << "constexpr int cellHeight = " << atlas.cellHeight << ";  // pixels, also the line height\n"
       << "constexpr int columns = " << atlas.columns << ";\n"
       << "constexpr int rows = " << atlas.image.height / atlas.cellHeight << ";\n"

@@ -91,18 +91,12 @@ class OrbeliaProgram : public ::testing::Test {
     const auto text = readFile(settingsPath());
     if (!text) return {};
     auto document = platform::x11::parseSettingsText(*text);
-    return document[form::SettingsKeyPath()];
+    return document[form::settingsKeyPath()];
   }
 
   ScratchFolder scratch_;
   TestDisplay display_;
 };
-
-std::uint32_t dwordOf(const platform::StoredValue& value) {
-  std::uint32_t number = 0;
-  if (value.data.size() == 4) std::memcpy(&number, value.data.data(), 4);
-  return number;
-}
 
 double doubleOf(const platform::StoredValue& value) {
   double number = 0;
@@ -153,8 +147,8 @@ TEST_F(OrbeliaProgram, DesktopWindowIgnoresThePointer) {
 class EndSignal : public OrbeliaProgram, public ::testing::WithParamInterface<int> {};
 
 TEST_P(EndSignal, EndsCleanlyWithExitCodeZeroAndLeavesTheSettingsIntact) {
-  const std::string stored = "[" + form::SettingsKeyPath() + "]\n" + form::FocalLengthValueName() +
-                             "=binary:0000000000005940\n" + form::ShowHudValueName() + "=dword:0\n";
+  const std::string stored = "[" + form::settingsKeyPath() + "]\n" + form::focalLengthValueName() +
+                             "=binary:0000000000005940\n" + form::showHudValueName() + "=dword:0\n";
   ASSERT_EQ(system(("mkdir -p '" + settingsFolder() + "'").c_str()), 0);
   writeFile(settingsPath(), stored);
 
@@ -181,17 +175,17 @@ TEST_F(OrbeliaProgram, TypedLetterEndsTheDesktopWindowAndWritesTheSettings) {
   EXPECT_EQ(program->waitForExit(kEndSeconds), 0) << "a typed 'q' did not end the program";
   const auto values = storedSettings();
   ASSERT_EQ(values.size(), 4u) << readFile(settingsPath()).value_or("(no settings file)");
-  EXPECT_EQ(doubleOf(values.at(form::FocalLengthValueName())), 50.0);
-  EXPECT_EQ(dwordOf(values.at(form::ShowHudValueName())), 1u);
-  EXPECT_EQ(dwordOf(values.at(form::SpareFlagValueName())), 1u);
+  EXPECT_EQ(doubleOf(values.at(form::focalLengthValueName())), 50.0);
+  EXPECT_EQ(platform::dwordOf(values.at(form::showHudValueName())), 1u);
+  EXPECT_EQ(platform::dwordOf(values.at(form::spareFlagValueName())), 1u);
 }
 
 // Options given on the command line hold for the run: no HUD, the frame rate in the lower
 // left; the settings written back at the end are the stored ones, not the options.
 TEST_F(OrbeliaProgram, OptionsHoldForTheRunAndAreNotWrittenBack) {
   ASSERT_EQ(system(("mkdir -p '" + settingsFolder() + "'").c_str()), 0);
-  writeFile(settingsPath(), "[" + form::SettingsKeyPath() + "]\n" + form::FocalLengthValueName() +
-                                "=binary:0000000000004440\n" + form::ShowHudValueName() +
+  writeFile(settingsPath(), "[" + form::settingsKeyPath() + "]\n" + form::focalLengthValueName() +
+                                "=binary:0000000000004440\n" + form::showHudValueName() +
                                 "=dword:1\n");
   auto program = start({"-focal-length", "65", "-no-hud", "-fps", "-delay", "40000"});
   const Window window = waitForTopLevel(*program);
@@ -212,8 +206,8 @@ TEST_F(OrbeliaProgram, OptionsHoldForTheRunAndAreNotWrittenBack) {
   EXPECT_EQ(program->waitForExit(kEndSeconds), 0);
   const auto values = storedSettings();
   ASSERT_EQ(values.size(), 4u) << readFile(settingsPath()).value_or("(no settings file)");
-  EXPECT_EQ(doubleOf(values.at(form::FocalLengthValueName())), 40.0);
-  EXPECT_EQ(dwordOf(values.at(form::ShowHudValueName())), 1u);
+  EXPECT_EQ(doubleOf(values.at(form::focalLengthValueName())), 40.0);
+  EXPECT_EQ(dwordOf(values.at(form::showHudValueName())), 1u);
 }
 
 // Each digit sends the camera to its body: the next status caption names it, and the
@@ -225,8 +219,8 @@ TEST_F(OrbeliaProgram, DigitKeysRetargetTheCaptionAndTheAnimationKeepsRunning) {
   ASSERT_TRUE(waitForSky(window));
   ASSERT_EQ(runTool({"xdotool", "windowactivate", "--sync", std::to_string(window)}), 0);
   const std::pair<const char*, const char*> keys[] = {
-      {"0", "Sun"},     {"1", "Mercury"}, {"2", "Venus"},   {"3", "Earth"},   {"4", "Mars"},
-      {"5", "Jupiter"}, {"6", "Saturn"},  {"7", "Uranus"},  {"8", "Neptune"}, {"9", "Pluto"},
+      {"0", "Sun"},     {"1", "Mercury"}, {"2", "Venus"},  {"3", "Earth"},   {"4", "Mars"},
+      {"5", "Jupiter"}, {"6", "Saturn"},  {"7", "Uranus"}, {"8", "Neptune"}, {"9", "Pluto"},
   };
   std::string previousTime;
   for (const auto& [key, name] : keys) {
@@ -338,8 +332,8 @@ TEST_F(OrbeliaProgram, FullScreenSaverCoversTheScreenHidesThePointerAndEndsWhenI
   EXPECT_EQ(program->waitForExit(kEndSeconds), 0) << "moving the pointer did not end the saver";
   const auto values = storedSettings();
   ASSERT_EQ(values.size(), 4u) << readFile(settingsPath()).value_or("(no settings file)");
-  EXPECT_EQ(doubleOf(values.at(form::FocalLengthValueName())), 50.0);
-  EXPECT_EQ(values.at(form::ShowHudValueName()).type, platform::ValueType::dword);
+  EXPECT_EQ(doubleOf(values.at(form::focalLengthValueName())), 50.0);
+  EXPECT_EQ(values.at(form::showHudValueName()).type, platform::ValueType::dword);
 }
 
 TEST_F(OrbeliaProgram, AKilledSaverFreesItsNameForTheNext) {
