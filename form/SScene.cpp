@@ -6,6 +6,7 @@
 #include "engine/BitmapFont.h"
 #include "engine/Viewer.h"
 #include "form/Motion.h"
+#include "form/StatusText.h"
 #include "scene/StarTables.h"
 
 namespace orbelia::form {
@@ -15,8 +16,6 @@ constexpr const char* kFormCaption = "Orbelia Screensaver";
 constexpr const char* kAboutString = "Orbelia Screensaver";
 // The form as designed: outer size 544 × 375 at (192, 107).
 constexpr platform::Rect kDesignedBounds{192, 107, 192 + 544, 107 + 375};
-// Frames are paced at the display's usual 60 Hz: more would only burn the user's CPU.
-constexpr double kFrameIntervalSeconds = 1.0 / 60.0;
 constexpr double kMaxStepSeconds = 0.05;
 
 }  // namespace
@@ -29,7 +28,11 @@ std::int32_t RandomGenerator::Random(std::int32_t n) {
 double RandomGenerator::Random() { return std::generate_canonical<double, 53>(engine_); }
 
 TForm1::TForm1(platform::Platform& platform, FormServices services)
-    : platform_(platform), propertiesDialog_(std::move(services.propertiesDialog)) {
+    : platform_(platform),
+      overrides_(services.overrides),
+      frameIntervalS_(services.frameIntervalUs * 1.0e-6),
+      showFrameRate_(services.showFrameRate),
+      propertiesDialog_(std::move(services.propertiesDialog)) {
   // The components, with their designed settings, in declaration order.
   window_ = platform_.createForm();
   window_->setCaption(kFormCaption);
@@ -43,6 +46,7 @@ TForm1::TForm1(platform::Platform& platform, FormServices services)
   GLWindowsBitmapFont1_ = scene::createHudFont();
   objects_ = scene::buildSolarSystem(GLScene1_, GLMaterialLibrary1_, GLWindowsBitmapFont1_.get());
   GLSceneViewer1_->camera = objects_.GLCamera1;
+  objects_.FrameRateText->setVisible(showFrameRate_);
 
   GLCadencer1_.setScene(&GLScene1_);
   GLCadencer1_.maxDeltaTimeS = kMaxStepSeconds;
@@ -90,21 +94,23 @@ void TForm1::SetHudVisible(bool visible) {
 }
 
 void TForm1::LoadSettings() {
-  const StoredSettings stored = readStoredSettings(platform_.settings);
-  FHookKeyboard = stored.hookKeyboard;
-  FShowHud = stored.showHud;
-  FSpareFlag = stored.spareFlag;
-  objects_.GLCamera1->setFocalLength(static_cast<float>(stored.focalLength));
+  loadedSettings_ = readStoredSettings(platform_.settings);
+  const StoredSettings shown = applyOverrides(loadedSettings_, overrides_);
+  FHookKeyboard = shown.hookKeyboard;
+  FShowHud = shown.showHud;
+  FSpareFlag = shown.spareFlag;
+  objects_.GLCamera1->setFocalLength(static_cast<float>(shown.focalLength));
 }
 
 void TForm1::SaveSettings() {
-  StoredSettings stored;
-  stored.focalLength = static_cast<double>(objects_.GLCamera1->focalLength());
-  stored.hookKeyboard = FHookKeyboard;
-  stored.showHud = FShowHud;
-  stored.spareFlag = FSpareFlag;
+  StoredSettings current;
+  current.focalLength = static_cast<double>(objects_.GLCamera1->focalLength());
+  current.hookKeyboard = FHookKeyboard;
+  current.showHud = FShowHud;
+  current.spareFlag = FSpareFlag;
   // A failed write must not keep the saver up: the close goes on regardless.
-  writeStoredSettings(platform_.settings, stored);
+  writeStoredSettings(platform_.settings,
+                      keepOverriddenAsLoaded(current, loadedSettings_, overrides_));
 }
 
 void TForm1::ScreenSaver1Execute() {
@@ -183,12 +189,35 @@ void TForm1::FormShow() {
 int TForm1::Idle() {
   if (!GLCadencer1_.enabled) return platform::Application::kWaitForMessage;
   const double now = platform_.os.highResSeconds();
-  const double dueSeconds = lastFrameSeconds_ + kFrameIntervalSeconds;
+  const double dueSeconds = lastFrameSeconds_ + frameIntervalS_;
   if (now < dueSeconds) return static_cast<int>(std::ceil((dueSeconds - now) * 1000.0));
   lastFrameSeconds_ = now;
   GLCadencer1_.step(now);
+  UpdateFrameRateText(now);
   RenderFrame();
   return 0;
+}
+
+void TForm1::UpdateFrameRateText(double nowS) {
+  if (!showFrameRate_) return;
+  // Lower left, as XScreenSaver's hacks put it; the window's size may change at any frame.
+  constexpr float kMarginPx = 5;  // as far from the bottom as the HUD is from the top
+  const float topPx = static_cast<float>(window_->clientSize().y) - kMarginPx -
+                      static_cast<float>(GLWindowsBitmapFont1_->metrics().cellHeightPx);
+  objects_.FrameRateText->setPosition({10, topPx, 0});
+  const std::uint64_t frames = GLSceneViewer1_->framesRendered();
+  if (frameRateSinceS_ < 0) {
+    frameRateSinceS_ = nowS;
+    frameRateSinceFrames_ = frames;
+    return;
+  }
+  // Counted over a second, so the figure can be read rather than flicker.
+  const double elapsedS = nowS - frameRateSinceS_;
+  if (elapsedS < 1.0) return;
+  const double rate = static_cast<double>(frames - frameRateSinceFrames_) / elapsedS;
+  objects_.FrameRateText->text = formatFrameRateOverlay(static_cast<float>(rate));
+  frameRateSinceS_ = nowS;
+  frameRateSinceFrames_ = frames;
 }
 
 }  // namespace orbelia::form

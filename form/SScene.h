@@ -24,6 +24,9 @@ class BitmapFont;
 
 namespace orbelia::form {
 
+// Frames are paced at the display's usual 60 Hz: more would only burn the user's CPU.
+inline constexpr std::uint32_t kDefaultFrameIntervalUs = 16'667;
+
 // What the program entry supplies beside the platform.
 struct FormServices {
   // Draws the frames; null draws nothing (the frames are still stepped and counted).
@@ -31,6 +34,12 @@ struct FormServices {
   // Makes the properties dialog for the properties mode; null where the platform has none,
   // and the mode then shows the about text.
   dialog::PropertiesDialogFactory propertiesDialog = nullptr;
+  // Settings given for this run only (the Linux options); none on Windows.
+  SettingsOverrides overrides;
+  // Microseconds from the start of one frame to the next; 0 draws as often as the loop runs.
+  std::uint32_t frameIntervalUs = kDefaultFrameIntervalUs;
+  // The measured frame rate in the lower-left corner, as XScreenSaver's hacks show it.
+  bool showFrameRate = false;
 };
 
 // The program's one random generator: Random(n) gives 0..n−1 (0 for n ≤ 0), Random() [0, 1).
@@ -112,6 +121,7 @@ class TForm1 {
   void OrbitFrame(float h, double deltaTimeS);
   void MoveBodies(float h);
   void EndRequest();
+  void UpdateFrameRateText(double nowS);
   void RenderFrame();
 
   platform::Platform& platform_;
@@ -129,6 +139,15 @@ class TForm1 {
 
   RandomGenerator random_;
   double lastFrameSeconds_ = -1.0e9;
+
+  // The entry's run options, and the settings as loaded, which overridden ones go back as.
+  SettingsOverrides overrides_;
+  StoredSettings loadedSettings_;
+  double frameIntervalS_ = kDefaultFrameIntervalUs * 1.0e-6;
+  bool showFrameRate_ = false;
+  // Start of the frame-rate overlay's current one-second count: clock reading and frames.
+  double frameRateSinceS_ = -1;
+  std::uint64_t frameRateSinceFrames_ = 0;
 
   // The camera tour.
   engine::Sphere* FTargetBody = nullptr;

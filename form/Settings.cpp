@@ -52,6 +52,21 @@ StoredSettings readStoredSettings(platform::SettingsStore& store) {
   return settings;
 }
 
+StoredSettings applyOverrides(StoredSettings stored, const SettingsOverrides& overrides) {
+  stored.focalLength = overrides.focalLength.value_or(stored.focalLength);
+  stored.showHud = overrides.showHud.value_or(stored.showHud);
+  stored.spareFlag = overrides.showConstellations.value_or(stored.spareFlag);
+  return stored;
+}
+
+StoredSettings keepOverriddenAsLoaded(StoredSettings current, const StoredSettings& loaded,
+                                      const SettingsOverrides& overrides) {
+  if (overrides.focalLength) current.focalLength = loaded.focalLength;
+  if (overrides.showHud) current.showHud = loaded.showHud;
+  if (overrides.showConstellations) current.spareFlag = loaded.spareFlag;
+  return current;
+}
+
 bool writeStoredSettings(platform::SettingsStore& store, const StoredSettings& settings) {
   const auto key = store.openOrCreate(kKeyPath.text());
   if (!key) return false;

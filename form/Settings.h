@@ -1,6 +1,8 @@
 // The four stored settings: their registry types, sizes, defaults and names.
 #pragma once
 
+#include <optional>
+
 #include "platform/Platform.h"
 
 namespace orbelia::form {
@@ -11,6 +13,21 @@ struct StoredSettings {
   bool showHud = true;
   bool spareFlag = true;  // whether the constellation figures show
 };
+
+// Settings the program entry's options set for one run: shown during the run, never stored.
+// An empty field leaves the stored setting in force.
+struct SettingsOverrides {
+  std::optional<double> focalLength;  // millimetres, as the stored focal length
+  std::optional<bool> showHud;
+  std::optional<bool> showConstellations;  // stored as the spare flag
+};
+
+// What a run shows: the stored settings with the overridden ones replaced.
+StoredSettings applyOverrides(StoredSettings stored, const SettingsOverrides& overrides);
+// What a run writes back: its current settings, except that each overridden one goes back
+// as it was loaded, so that an option given for one run never changes the stored settings.
+StoredSettings keepOverriddenAsLoaded(StoredSettings current, const StoredSettings& loaded,
+                                      const SettingsOverrides& overrides);
 
 // Every setting that cannot be read (missing key or value, another type, a focal length
 // that is not exactly 8 bytes) takes its default.

@@ -47,6 +47,10 @@ std::string formatFixed1(double value, const char* suffix) {
 
 std::string formatFrameRate(float framesPerSecond) { return formatFixed1(framesPerSecond, " FPS"); }
 
+std::string formatFrameRateOverlay(float framesPerSecond) {
+  return "FPS: " + formatFixed1(framesPerSecond, "");
+}
+
 std::string formatDistance(float kilometres) { return formatFixed1(kilometres, " km"); }
 
 std::string formatSimDate(double simDays, char timeSeparator) {

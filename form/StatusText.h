@@ -10,6 +10,8 @@ inline constexpr float kKilometresPerUnit = 60000.0f;
 
 // "%.1f FPS", always with a point.
 std::string formatFrameRate(float framesPerSecond);
+// "FPS: %.1f", always with a point: the frame-rate overlay of XScreenSaver's hacks.
+std::string formatFrameRateOverlay(float framesPerSecond);
 // "%.1f km", always with a point.
 std::string formatDistance(float kilometres);
 // simDays counts days from 30 December 1899 00:00 (Gregorian): "YY:MM:DD:HH".

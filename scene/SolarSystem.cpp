@@ -291,6 +291,8 @@ struct HudTextRow {
 constexpr HudTextRow kHudTexts[] = {
     {"GLHUDText1", &SolarSystem::GLHUDText1, {10, 5, 0}, "Target:"},
     {"GLHUDText2", &SolarSystem::GLHUDText2, {10, 18, 0}, "Distance:"},
+    // Placed by the form in the lower-left corner, which depends on the window's height.
+    {"FrameRateText", &SolarSystem::FrameRateText, {10, 0, 0}, ""},
 };
 // clang-format on
 

@@ -42,6 +42,8 @@ struct SolarSystem {
   // clang-format on
   engine::HudSprite* GLHUDSprite1 = nullptr;
   engine::HudText *GLHUDText1 = nullptr, *GLHUDText2 = nullptr;
+  // The frame-rate overlay that XScreenSaver users know; empty until the form measures a rate.
+  engine::HudText* FrameRateText = nullptr;
   engine::Camera* GLCamera1 = nullptr;
 };
 

@@ -2,37 +2,144 @@
 #include "app/x11/CommandLine.h"
 
 #include <charconv>
+#include <cmath>
+#include <cstdio>
 #include <string_view>
 
 namespace orbelia::app::x11 {
 namespace {
 
+using Kind = OptionDescription::Kind;
+
 enum class Mode { desktopWindow, embedRoot, embedWindow, fullScreen, preview, help };
+
+// Where a toggle's or a number's value goes.
+using ApplyValue = void (*)(RunSettings&, double value);
 
 struct OptionRow {
   const char* name;  // also accepted with a second leading hyphen
-  Mode mode;
-  bool takesWindowId;
+  Kind kind;
   const char* help;
+  // Modes.
+  Mode mode = Mode::desktopWindow;
+  bool takesWindowId = false;
+  // Toggles and numbers.
+  ApplyValue apply = nullptr;
+  double defaultValue = 0;  // toggles: 1 on, 0 off
+  // Numbers.
+  const char* valueName = nullptr;
+  bool wholeNumber = false;
+  double low = 0, high = 0;
 };
+
+constexpr form::StoredSettings kStoredDefaults{};
+
+constexpr OptionRow modeRow(const char* name, Mode mode, bool takesWindowId, const char* help) {
+  OptionRow row{name, Kind::mode, help};
+  row.mode = mode;
+  row.takesWindowId = takesWindowId;
+  return row;
+}
+
+constexpr OptionRow toggleRow(const char* name, bool defaultOn, ApplyValue apply,
+                              const char* help) {
+  OptionRow row{name, Kind::toggle, help};
+  row.apply = apply;
+  row.defaultValue = defaultOn ? 1 : 0;
+  return row;
+}
+
+constexpr OptionRow numberRow(const char* name, const char* valueName, bool wholeNumber, double low,
+                              double high, double defaultValue, ApplyValue apply,
+                              const char* help) {
+  OptionRow row{name, Kind::number, help};
+  row.valueName = valueName;
+  row.wholeNumber = wholeNumber;
+  row.low = low;
+  row.high = high;
+  row.defaultValue = defaultValue;
+  row.apply = apply;
+  return row;
+}
+
+// The settings dialog's frame-rate slider runs from 0 to a tenth of a second, as for
+// XScreenSaver's own GL hacks.
+constexpr double kLongestDelayUs = 100'000;
+// The properties dialog's range on Windows.
+constexpr double kShortestFocalLength = 30, kLongestFocalLength = 70;
 
 constexpr OptionRow kOptions[] = {
-    {"-window", Mode::desktopWindow, false, "a window on the desktop (the default)"},
-    {"-root", Mode::embedRoot, false, "draw in $XSCREENSAVER_WINDOW, or else on the root window"},
-    {"-window-id", Mode::embedWindow, true, "draw inside the window ID (decimal or 0x hex)"},
-    {"-fullscreen", Mode::fullScreen, false,
-     "a full-screen saver of its own: pointer movement or a key ends it"},
-    {"-preview", Mode::preview, true, "the small preview inside the window ID"},
-    {"-help", Mode::help, false, "show this text"},
+    modeRow("-window", Mode::desktopWindow, false, "a window on the desktop (the default)"),
+    modeRow("-root", Mode::embedRoot, false,
+            "draw in $XSCREENSAVER_WINDOW, or else on the root window"),
+    modeRow("-window-id", Mode::embedWindow, true, "draw inside the window ID (decimal or 0x hex)"),
+    modeRow("-fullscreen", Mode::fullScreen, false,
+            "a full-screen saver of its own: pointer movement or a key ends it"),
+    modeRow("-preview", Mode::preview, true, "the small preview inside the window ID"),
+    numberRow(
+        "-delay", "USEC", true, 0, kLongestDelayUs, form::kDefaultFrameIntervalUs,
+        [](RunSettings& run, double value) { run.delayUs = static_cast<std::uint32_t>(value); },
+        "microseconds from one frame to the next, 0 to 100000\n"
+        "(default 16667, 60 frames a second; 0: no pause)"),
+    toggleRow(
+        "-fps", false, [](RunSettings& run, double on) { run.showFrameRate = on != 0; },
+        "show the frame rate in the lower-left corner (default off)"),
+    numberRow(
+        "-focal-length", "MM", false, kShortestFocalLength, kLongestFocalLength,
+        kStoredDefaults.focalLength,
+        [](RunSettings& run, double value) { run.overrides.focalLength = value; },
+        "the camera's focal length, 30 (wide) to 70 (close up)"),
+    toggleRow(
+        "-constellations", kStoredDefaults.spareFlag,
+        [](RunSettings& run, double on) { run.overrides.showConstellations = on != 0; },
+        "show the constellation figures or not"),
+    toggleRow(
+        "-hud", kStoredDefaults.showHud,
+        [](RunSettings& run, double on) { run.overrides.showHud = on != 0; },
+        "show the target's name and distance or not"),
+    modeRow("-help", Mode::help, false, "show this text"),
 };
 
-const OptionRow* findOption(std::string_view argument) {
+struct Match {
+  const OptionRow* row = nullptr;
+  bool negated = false;  // a toggle's `-no-` spelling
+};
+
+Match findOption(std::string_view argument) {
   if (argument == "-h") argument = "-help";
   if (argument.size() > 2 && argument.substr(0, 2) == "--") argument.remove_prefix(1);
   for (const OptionRow& row : kOptions) {
-    if (argument == row.name) return &row;
+    if (argument == row.name) return {&row, false};
+    if (row.kind == Kind::toggle && argument.substr(0, 3) == "-no" &&
+        argument.substr(3) == row.name) {
+      return {&row, true};
+    }
   }
-  return nullptr;
+  return {};
+}
+
+std::string formatNumber(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", value);
+  return text;
+}
+
+// The value of a number option, or nullopt when it is malformed or out of range.
+std::optional<double> parseNumber(const OptionRow& row, std::string_view text) {
+  const char* end = text.data() + text.size();
+  double value = 0;
+  if (row.wholeNumber) {
+    long long whole = 0;
+    const auto [ptr, ec] = std::from_chars(text.data(), end, whole);
+    if (text.empty() || ec != std::errc() || ptr != end) return std::nullopt;
+    value = static_cast<double>(whole);
+  } else {
+    // Locale-independent, and without the hex floats, "inf" or "nan" that strtod takes.
+    const auto [ptr, ec] = std::from_chars(text.data(), end, value, std::chars_format::fixed);
+    if (text.empty() || ec != std::errc() || ptr != end) return std::nullopt;
+  }
+  if (!std::isfinite(value) || value < row.low || value > row.high) return std::nullopt;
+  return value;
 }
 
 LaunchRequest failure(std::string error) {
@@ -63,23 +170,49 @@ LaunchRequest parseCommandLine(const std::vector<std::string>& arguments,
   Mode mode = Mode::desktopWindow;
   bool modeGiven = false;
   unsigned long windowId = 0;
+  RunSettings run;
+  // As with XScreenSaver's hacks, the last of several modes, or of one option given
+  // several times, counts.
   for (std::size_t i = 0; i < arguments.size(); ++i) {
-    const OptionRow* option = findOption(arguments[i]);
-    if (!option) return failure("unknown option '" + arguments[i] + "'");
-    if (option->takesWindowId) {
-      if (i + 1 >= arguments.size()) {
-        return failure(std::string("option '") + arguments[i] + "' needs a window id");
+    const std::string& given = arguments[i];
+    const Match match = findOption(given);
+    if (!match.row) return failure("unknown option '" + given + "'");
+    const OptionRow& option = *match.row;
+    switch (option.kind) {
+      case Kind::toggle:
+        option.apply(run, match.negated ? 0 : 1);
+        break;
+      case Kind::number: {
+        const std::string range = std::string(option.wholeNumber ? "a whole number" : "a number") +
+                                  " from " + formatNumber(option.low) + " to " +
+                                  formatNumber(option.high);
+        if (i + 1 >= arguments.size()) {
+          return failure("option '" + given + "' needs " + range);
+        }
+        const auto value = parseNumber(option, arguments[++i]);
+        if (!value) {
+          return failure("option '" + given + "' takes " + range + ", not '" + arguments[i] + "'");
+        }
+        option.apply(run, *value);
+        break;
       }
-      const auto id = parseWindowId(arguments[++i]);
-      if (!id) return failure("'" + arguments[i] + "' is not a window id");
-      windowId = *id;
+      case Kind::mode:
+        if (option.takesWindowId) {
+          if (i + 1 >= arguments.size()) {
+            return failure("option '" + given + "' needs a window id");
+          }
+          const auto id = parseWindowId(arguments[++i]);
+          if (!id) return failure("'" + arguments[i] + "' is not a window id");
+          windowId = *id;
+        }
+        mode = option.mode;
+        modeGiven = mode != Mode::embedRoot;
+        break;
     }
-    // As with XScreenSaver's hacks, the last of several modes counts.
-    mode = option->mode;
-    modeGiven = mode != Mode::embedRoot;
   }
 
   LaunchRequest request;
+  request.run = run;
   auto& options = request.options;
   // XScreenSaver names its window in the environment and passes -root (or nothing).
   if (!modeGiven && xscreensaverWindow && xscreensaverWindow[0] != '\0') {
@@ -123,19 +256,38 @@ LaunchRequest parseCommandLine(const std::vector<std::string>& arguments,
 }
 
 std::string usageText() {
+  constexpr std::size_t kHelpColumn = 24;
   std::string text =
-      "Usage: orbelia [OPTION]\n"
+      "Usage: orbelia [OPTION]...\n"
       "A 3D model of the solar system, as a window or as an XScreenSaver hack.\n\n";
   for (const OptionRow& row : kOptions) {
-    std::string name = std::string("  -") + row.name + (row.takesWindowId ? " ID" : "");
-    name.resize(std::max<std::size_t>(name.size() + 2, 22), ' ');
-    text += name + row.help + "\n";
+    std::string name = std::string("  -") + row.name;
+    if (row.kind == Kind::toggle) name += std::string(", --no") + row.name;
+    if (row.takesWindowId) name += " ID";
+    if (row.valueName) name += std::string(" ") + row.valueName;
+    name += name.size() + 2 > kHelpColumn ? "\n" + std::string(kHelpColumn, ' ') : "  ";
+    name.resize(std::max(name.size(), kHelpColumn), ' ');
+    std::string help = row.help;
+    for (std::size_t at = help.find('\n'); at != std::string::npos; at = help.find('\n', at + 1)) {
+      help.insert(at + 1, kHelpColumn, ' ');
+    }
+    text += name + help + "\n";
   }
   text +=
-      "Each option may also be written with a single hyphen, as XScreenSaver does.\n"
+      "Each option may also be written with a single hyphen, as XScreenSaver does. Without\n"
+      "--focal-length, --constellations or --hud the stored settings apply; these options\n"
+      "hold for one run and are not stored.\n"
       "\nIn a window: digits choose a body, space a random one, + and - change the speed of\n"
       "time, any other key ends. Settings: $XDG_CONFIG_HOME/orbelia/settings.ini.\n";
   return text;
+}
+
+std::vector<OptionDescription> describeOptions() {
+  std::vector<OptionDescription> table;
+  for (const OptionRow& row : kOptions) {
+    table.push_back({row.name, row.kind, row.wholeNumber, row.low, row.high, row.defaultValue});
+  }
+  return table;
 }
 
 }  // namespace orbelia::app::x11

@@ -1,19 +1,30 @@
 // The Linux program's command line (XScreenSaver's conventions) turned into the Windows-style
-// arguments the mode dispatch reads and the X11 backend's settings.
+// arguments the mode dispatch reads, the X11 backend's settings and the settings of the run.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "form/SScene.h"
+#include "form/Settings.h"
 #include "platform/x11/X11Options.h"
 
 namespace orbelia::app::x11 {
+
+// What the options decide for the form: how it paces and what it shows in this run.
+struct RunSettings {
+  std::uint32_t delayUs = form::kDefaultFrameIntervalUs;  // from one frame to the next
+  bool showFrameRate = false;
+  form::SettingsOverrides overrides;  // shown in this run, never stored
+};
 
 struct LaunchRequest {
   enum class Action { run, showHelp, fail };
   Action action = Action::run;
   platform::x11::X11Options options;
+  RunSettings run;
   std::string error;  // for Action::fail: what was wrong, one line
 };
 
@@ -25,5 +36,22 @@ LaunchRequest parseCommandLine(const std::vector<std::string>& arguments,
 std::optional<unsigned long> parseWindowId(const std::string& text);
 
 std::string usageText();
+
+// One row of the options table, for the checks that hold XScreenSaver's settings dialog
+// (orbelia.xml) and the manual page to it.
+struct OptionDescription {
+  enum class Kind {
+    mode,    // how and where to draw; `-root` is XScreenSaver's, the rest for a user
+    toggle,  // `-name` switches on, `-no-name` off
+    number,  // `-name N`, N from `low` to `high`
+  };
+  std::string name;  // with one leading hyphen, as XScreenSaver writes options
+  Kind kind = Kind::mode;
+  bool wholeNumber = false;  // numbers: only whole numbers are taken
+  double low = 0, high = 0;
+  // What the program does without the option: a number's value; a toggle's 1 (on) or 0.
+  double defaultValue = 0;
+};
+std::vector<OptionDescription> describeOptions();
 
 }  // namespace orbelia::app::x11

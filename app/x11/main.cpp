@@ -43,7 +43,12 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "orbelia: %s\n", error.c_str());
       return kExitFailure;
     }
-    return orbelia::app::runProgram(backend->platform(), {orbelia::engine::createGlRenderer()});
+    orbelia::form::FormServices services;
+    services.renderer = orbelia::engine::createGlRenderer();
+    services.overrides = request.run.overrides;
+    services.frameIntervalUs = request.run.delayUs;
+    services.showFrameRate = request.run.showFrameRate;
+    return orbelia::app::runProgram(backend->platform(), std::move(services));
   } catch (const std::exception& error) {
     std::fprintf(stderr, "orbelia: %s\n", error.what());
     return kExitFailure;

@@ -15,7 +15,9 @@ namespace {
 TEST(FormRender, TheSaversFramePassDrawsTheSceneThroughTheEntrysRenderer) {
   testing::FakePlatform fake;
   fake.os.arguments = {"/s"};
-  TForm1 form(fake.platform, {engine::createGlRenderer()});
+  FormServices services;
+  services.renderer = engine::createGlRenderer();
+  TForm1 form(fake.platform, std::move(services));
   const platform::Point size = form.Window().clientSize();
   engine::OsMesaTarget target(size.x, size.y);
   ASSERT_TRUE(target.valid()) << "no OSMesa context";

@@ -222,5 +222,30 @@ TEST_F(OrionTest, ABodyInFrontHidesTheFigureLine) {
   EXPECT_LT(c[0], 5) << "with no figure line over it";
 }
 
+// Where the form puts the frame-rate overlay: 10 pixels from the left, its 14-pixel line
+// ending 5 pixels above the bottom. The HUD's white letters must read there over the sky.
+TEST_F(SceneRenderTest, FrameRateOverlayReadsInTheLowerLeftCorner) {
+  look(*s.GLSun, {0, 40, 0.1});
+  s.GLSun->setVisible(false);
+  const int topPx = kHeightPx - 5 - 14;
+  s.FrameRateText->setPosition({10, static_cast<float>(topPx), 0});
+  s.FrameRateText->text = "FPS: 60.0";
+  auto brightPixels = [&](int left, int top, int right, int bottom) {
+    int count = 0;
+    for (int y = top; y < bottom; ++y) {
+      for (int x = left; x < right; ++x) count += luminance(at(x, y)) > 160 ? 1 : 0;
+    }
+    return count;
+  };
+  render("fps");
+  const int textWidthPx = 9 * font->metrics().cellWidthPx;
+  EXPECT_GT(brightPixels(10, topPx, 10 + textWidthPx, topPx + 14), 40) << "no letters";
+  EXPECT_EQ(brightPixels(10 + textWidthPx, topPx, kWidthPx, kHeightPx), 0) << "beyond the text";
+  EXPECT_EQ(brightPixels(0, 0, kWidthPx, topPx), 0) << "above the text";
+  s.FrameRateText->setVisible(false);
+  render("fps-hidden");
+  EXPECT_EQ(brightPixels(10, topPx, 10 + textWidthPx, topPx + 14), 0) << "hidden, yet drawn";
+}
+
 }  // namespace
 }  // namespace orbelia::scene

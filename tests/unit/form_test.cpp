@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <optional>
 #include <set>
+#include <string>
 
 #include "app/Program.h"
 #include "form/SScene.h"
@@ -226,6 +228,151 @@ TEST(FormCreate, FillsTheSkyWithTheStarsAndTheFiguresInEveryMode) {
               2 * scene::ConstellationSegments.size())
         << mode;
   }
+}
+
+// Options given for one run (the Linux command line) show in that run and leave the stored
+// settings as they were; what was not overridden is written back as always.
+TEST(RunOverrides, ShowInTheRunAndNeverReachTheStoredSettings) {
+  struct Stored {
+    std::optional<double> focal;
+    std::optional<std::uint32_t> hud, spare;
+  };
+  struct Shown {
+    float focal;
+    bool hud, constellations;
+  };
+  struct Written {
+    double focal;
+    std::uint32_t hud, spare;
+  };
+  struct Case {
+    const char* name;
+    Stored stored;
+    SettingsOverrides overrides;
+    Shown shown;
+    Written written;
+  };
+  const Case cases[] = {
+      {"none", {35.0, 0, 0}, {}, {35, false, false}, {35.0, 0, 0}},
+      {"focal length", {35.0, 0, 0}, {60.0, {}, {}}, {60, false, false}, {35.0, 0, 0}},
+      {"focal length, nothing stored", {}, {30.0, {}, {}}, {30, true, true}, {50.0, 1, 1}},
+      {"HUD on over a stored off", {35.0, 0, 1}, {{}, true, {}}, {35, true, true}, {35.0, 0, 1}},
+      {"HUD off over a stored on", {35.0, 1, 1}, {{}, false, {}}, {35, false, true}, {35.0, 1, 1}},
+      {"figures off", {35.0, 1, 1}, {{}, {}, false}, {35, true, false}, {35.0, 1, 1}},
+      {"figures on", {35.0, 1, 0}, {{}, {}, true}, {35, true, true}, {35.0, 1, 0}},
+      {"all three over a focal length that is not positive",
+       {-3.0, 0, 0},
+       {70.0, true, true},
+       {70, true, true},
+       {-3.0, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    FakePlatform fake;
+    if (c.stored.focal)
+      Store(fake, focalLengthValueName(), FakeSettingsStore::binaryDouble(*c.stored.focal));
+    if (c.stored.hud) Store(fake, showHudValueName(), FakeSettingsStore::dword(*c.stored.hud));
+    if (c.stored.spare)
+      Store(fake, spareFlagValueName(), FakeSettingsStore::dword(*c.stored.spare));
+    fake.os.arguments = {"/s"};
+    FormServices services;
+    services.overrides = c.overrides;
+    TForm1 form(fake.platform, std::move(services));
+    EXPECT_EQ(form.FocalLength(), c.shown.focal) << c.name;
+    EXPECT_EQ(form.HudVisible(), c.shown.hud) << c.name;
+    EXPECT_EQ(form.Objects().Constellations->visible(), c.shown.constellations) << c.name;
+
+    fake.os.cursor.x += 1;
+    fake.os.timers.at(1)->tick();
+    ASSERT_TRUE(fake.lastForm->closed_) << c.name;
+    EXPECT_EQ(storedFocal(fake), c.written.focal) << c.name;
+    EXPECT_EQ(storedDword(fake, showHudValueName()), c.written.hud) << c.name;
+    EXPECT_EQ(storedDword(fake, spareFlagValueName()), c.written.spare) << c.name;
+    EXPECT_EQ(storedDword(fake, hookKeyboardValueName()), 1u) << c.name;
+  }
+}
+
+// Runs the form's idle passes every millisecond of a fake clock for `seconds`.
+void RunIdlePasses(FakePlatform& fake, TForm1& form, double seconds) {
+  const int passes = static_cast<int>(seconds * 1000);
+  for (int i = 0; i < passes; ++i) {
+    fake.os.seconds += 0.001;
+    form.Idle();
+  }
+}
+
+struct PacedForm {
+  explicit PacedForm(std::uint32_t frameIntervalUs, bool showFrameRate = false) {
+    fake.os.arguments = {"/s"};
+    FormServices services;
+    services.frameIntervalUs = frameIntervalUs;
+    services.showFrameRate = showFrameRate;
+    form = std::make_unique<TForm1>(fake.platform, std::move(services));
+    fake.lastForm->glSurface = [] { return true; };  // frames are drawn, and so counted
+  }
+  std::uint64_t frames() { return form->GLSceneViewer1().framesRendered(); }
+  FakePlatform fake;
+  std::unique_ptr<TForm1> form;
+};
+
+TEST(FramePacing, TheIntervalGivenByTheEntrySetsTheFrameRate) {
+  struct Case {
+    std::uint32_t intervalUs;
+    std::uint64_t fewestFrames, mostFrames;  // in one second of passes a millisecond apart
+  };
+  const Case cases[] = {
+      {kDefaultFrameIntervalUs, 58, 60},
+      {50'000, 19, 20},
+      {100'000, 9, 10},
+      {0, 1000, 1000},  // every pass draws
+  };
+  for (const Case& c : cases) {
+    PacedForm paced(c.intervalUs);
+    RunIdlePasses(paced.fake, *paced.form, 1.0);
+    EXPECT_GE(paced.frames(), c.fewestFrames) << c.intervalUs << " us";
+    EXPECT_LE(paced.frames(), c.mostFrames) << c.intervalUs << " us";
+  }
+}
+
+TEST(FramePacing, TheLoopIsToldToWaitForTheNextFrame) {
+  PacedForm paced(50'000);
+  EXPECT_EQ(paced.form->Idle(), 0) << "the first frame is due at once";
+  // Whole milliseconds, rounded up, so that the loop never wakes before the frame is due.
+  EXPECT_NEAR(paced.form->Idle(), 50, 1);
+  paced.fake.os.seconds += 0.02;
+  EXPECT_NEAR(paced.form->Idle(), 30, 1);
+}
+
+TEST(FrameRateOverlay, ShowsTheMeasuredRateInTheLowerLeftCornerWhenAsked) {
+  struct Case {
+    std::uint32_t intervalUs;
+    float lowestRate, highestRate;
+  };
+  for (const Case& c : {Case{kDefaultFrameIntervalUs, 58, 60.1f}, Case{50'000, 19, 20.1f}}) {
+    PacedForm paced(c.intervalUs, true);
+    const engine::HudText& text = *paced.form->Objects().FrameRateText;
+    EXPECT_TRUE(text.visible());
+    RunIdlePasses(paced.fake, *paced.form, 0.5);
+    EXPECT_EQ(text.text, "") << "no rate is shown before a second has been counted";
+    RunIdlePasses(paced.fake, *paced.form, 1.0);
+    ASSERT_EQ(text.text.rfind("FPS: ", 0), 0u) << text.text;
+    const float rate = std::stof(text.text.substr(5));
+    EXPECT_GE(rate, c.lowestRate) << text.text;
+    EXPECT_LE(rate, c.highestRate) << text.text;
+
+    // The form's client area is 544 × 375; the 14-pixel line ends 5 pixels above the bottom.
+    EXPECT_EQ(text.position().x, 10.0f);
+    EXPECT_EQ(text.position().y, 375.0f - 5 - 14);
+    paced.fake.lastForm->setBounds({0, 0, 800, 600});
+    RunIdlePasses(paced.fake, *paced.form, 0.1);
+    EXPECT_EQ(text.position().y, 600.0f - 5 - 14) << "the overlay follows the window's height";
+  }
+}
+
+TEST(FrameRateOverlay, StaysHiddenAndEmptyUnlessAsked) {
+  PacedForm paced(kDefaultFrameIntervalUs);
+  RunIdlePasses(paced.fake, *paced.form, 2.0);
+  EXPECT_FALSE(paced.form->Objects().FrameRateText->visible());
+  EXPECT_EQ(paced.form->Objects().FrameRateText->text, "");
 }
 
 }  // namespace

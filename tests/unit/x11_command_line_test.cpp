@@ -128,9 +128,119 @@ TEST(LinuxCommandLine, WindowIdsAreDecimalOrHexAndNeverZero) {
 
 TEST(LinuxCommandLine, UsageNamesEveryOption) {
   const std::string usage = usageText();
-  for (const char* option :
-       {"-window ", "-root ", "-window-id ID", "-fullscreen ", "-preview ID", "-help "}) {
+  for (const char* option : {"-window ", "-root ", "-window-id ID", "-fullscreen ", "-preview ID",
+                             "-delay USEC", "-focal-length MM", "-help "}) {
     EXPECT_NE(usage.find(option), std::string::npos) << option;
+  }
+  for (const OptionDescription& option : describeOptions()) {
+    EXPECT_NE(usage.find("-" + option.name), std::string::npos) << option.name;
+    if (option.kind == OptionDescription::Kind::toggle) {
+      EXPECT_NE(usage.find("--no" + option.name), std::string::npos) << option.name;
+    }
+  }
+}
+
+// What a run shows: the frame interval, the overlay and the settings that hold for the run.
+struct Shown {
+  std::uint32_t delayUs;
+  bool fps;
+  std::optional<double> focalLength;
+  std::optional<bool> constellations, hud;
+};
+
+TEST(LinuxCommandLine, SettingOptionsDecideWhatTheRunShows) {
+  struct Case {
+    std::vector<std::string> arguments;
+    Shown expected;
+  };
+  constexpr std::uint32_t k60 = form::kDefaultFrameIntervalUs;
+  // Columns: delay (us), overlay, then focal length, figures and HUD for this run ({}: as stored).
+  const Case cases[] = {
+      // Nothing given: 60 frames a second, no overlay, the stored settings.
+      {{}, {k60, false, {}, {}, {}}},
+      {{"-delay", "0"}, {0, false, {}, {}, {}}},
+      {{"-delay", "100000"}, {100000, false, {}, {}, {}}},
+      {{"--delay", "30000"}, {30000, false, {}, {}, {}}},
+      {{"-delay", "007"}, {7, false, {}, {}, {}}},
+      {{"-fps"}, {k60, true, {}, {}, {}}},
+      {{"--fps"}, {k60, true, {}, {}, {}}},
+      {{"-no-fps"}, {k60, false, {}, {}, {}}},
+      {{"-focal-length", "30"}, {k60, false, 30.0, {}, {}}},
+      {{"-focal-length", "70"}, {k60, false, 70.0, {}, {}}},
+      {{"--focal-length", "42.5"}, {k60, false, 42.5, {}, {}}},
+      {{"-focal-length", "50.000"}, {k60, false, 50.0, {}, {}}},
+      {{"-constellations"}, {k60, false, {}, true, {}}},
+      {{"-no-constellations"}, {k60, false, {}, false, {}}},
+      {{"--no-constellations"}, {k60, false, {}, false, {}}},
+      {{"-hud"}, {k60, false, {}, {}, true}},
+      {{"-no-hud"}, {k60, false, {}, {}, false}},
+      // Given again, the last counts, as with the modes.
+      {{"-delay", "10", "-delay", "20"}, {20, false, {}, {}, {}}},
+      {{"-fps", "-no-fps"}, {k60, false, {}, {}, {}}},
+      {{"-no-fps", "-fps"}, {k60, true, {}, {}, {}}},
+      {{"-hud", "-no-hud", "-hud"}, {k60, false, {}, {}, true}},
+      {{"-focal-length", "35", "-focal-length", "65"}, {k60, false, 65.0, {}, {}}},
+      // Mixed with a mode, in any order.
+      {{"-fps", "-root", "-no-hud", "-focal-length", "35"}, {k60, true, 35.0, {}, false}},
+  };
+  for (const Case& c : cases) {
+    std::string label;
+    for (const auto& argument : c.arguments) label += argument + " ";
+    const LaunchRequest request = parseCommandLine(c.arguments, nullptr);
+    ASSERT_EQ(request.action, Action::run) << label << ": " << request.error;
+    const RunSettings& run = request.run;
+    EXPECT_EQ(run.delayUs, c.expected.delayUs) << label;
+    EXPECT_EQ(run.showFrameRate, c.expected.fps) << label;
+    EXPECT_EQ(run.overrides.focalLength, c.expected.focalLength) << label;
+    EXPECT_EQ(run.overrides.showConstellations, c.expected.constellations) << label;
+    EXPECT_EQ(run.overrides.showHud, c.expected.hud) << label;
+  }
+}
+
+// Each of these ends the program with exit code 2 and the message on stderr.
+TEST(LinuxCommandLine, RefusesValuesOutsideTheirRangeOrNotNumbers) {
+  const std::string delay = "option '-delay' takes a whole number from 0 to 100000, not ";
+  const std::string focal = "option '-focal-length' takes a number from 30 to 70, not ";
+  const std::pair<std::vector<std::string>, std::string> cases[] = {
+      {{"-delay"}, "option '-delay' needs a whole number from 0 to 100000"},
+      {{"--delay"}, "option '--delay' needs a whole number from 0 to 100000"},
+      {{"-delay", "-1"}, delay + "'-1'"},
+      {{"-delay", "100001"}, delay + "'100001'"},
+      {{"-delay", "99999999999999999999999"}, delay + "'99999999999999999999999'"},
+      {{"-delay", "30000.5"}, delay + "'30000.5'"},
+      {{"-delay", "1e3"}, delay + "'1e3'"},
+      {{"-delay", "0x10"}, delay + "'0x10'"},
+      {{"-delay", "+5"}, delay + "'+5'"},
+      {{"-delay", " 5"}, delay + "' 5'"},
+      {{"-delay", ""}, delay + "''"},
+      {{"-delay", "-fps"}, delay + "'-fps'"},
+      {{"-focal-length"}, "option '-focal-length' needs a number from 30 to 70"},
+      {{"-focal-length", "29.99"}, focal + "'29.99'"},
+      {{"-focal-length", "70.01"}, focal + "'70.01'"},
+      {{"-focal-length", "0"}, focal + "'0'"},
+      {{"-focal-length", "-50"}, focal + "'-50'"},
+      {{"-focal-length", "nan"}, focal + "'nan'"},
+      {{"-focal-length", "inf"}, focal + "'inf'"},
+      {{"-focal-length", "5e1"}, focal + "'5e1'"},
+      {{"-focal-length", "0x32"}, focal + "'0x32'"},
+      {{"-focal-length", "40,5"}, focal + "'40,5'"},
+      {{"-focal-length", "40mm"}, focal + "'40mm'"},
+      // A good value given first does not hide a bad one after it.
+      {{"-delay", "20", "-delay", "x"}, delay + "'x'"},
+      // Toggles take no value, and only the toggles have a -no- spelling.
+      {{"-fps", "1"}, "unknown option '1'"},
+      {{"-no-delay"}, "unknown option '-no-delay'"},
+      {{"-no-window"}, "unknown option '-no-window'"},
+      {{"-nofps"}, "unknown option '-nofps'"},
+      {{"--no--fps"}, "unknown option '--no--fps'"},
+      // XScreenSaver's options take their value as the next argument, never after "=".
+      {{"--delay=20000"}, "unknown option '--delay=20000'"},
+      {{"-fps=yes"}, "unknown option '-fps=yes'"},
+  };
+  for (const auto& [arguments, message] : cases) {
+    const LaunchRequest request = parseCommandLine(arguments, nullptr);
+    EXPECT_EQ(request.action, Action::fail) << message;
+    EXPECT_EQ(request.error, message);
   }
 }
 

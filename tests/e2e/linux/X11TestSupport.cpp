@@ -343,6 +343,30 @@ std::vector<Rgb> TestDisplay::gridColours(Window window) const {
   return colours;
 }
 
+std::vector<Rgb> TestDisplay::regionColours(Window window, int x, int y, int width,
+                                            int height) const {
+  int rootX = 0, rootY = 0;
+  Window child = 0;
+  if (width <= 0 || height <= 0 ||
+      !XTranslateCoordinates(display_, window, root(), x, y, &rootX, &rootY, &child)) {
+    return {};
+  }
+  XImage* image = XGetImage(display_, root(), rootX, rootY, static_cast<unsigned>(width),
+                            static_cast<unsigned>(height), AllPlanes, ZPixmap);
+  if (!image) return {};
+  const Visual* visual = DefaultVisual(display_, DefaultScreen(display_));
+  std::vector<Rgb> colours;
+  for (int row = 0; row < height; ++row) {
+    for (int column = 0; column < width; ++column) {
+      const unsigned long value = XGetPixel(image, column, row);
+      colours.push_back({channel(value, visual->red_mask), channel(value, visual->green_mask),
+                         channel(value, visual->blue_mask)});
+    }
+  }
+  XDestroyImage(image);
+  return colours;
+}
+
 bool TestDisplay::pointerVisible() const {
   XFixesCursorImage* image = XFixesGetCursorImage(display_);
   if (!image) return false;
@@ -400,6 +424,12 @@ bool isSkyBlue(const Rgb& colour) {
 bool showsTheSky(const std::vector<Rgb>& colours) {
   const auto sky = std::count_if(colours.begin(), colours.end(), isSkyBlue);
   return !colours.empty() && 2 * sky >= static_cast<long>(colours.size());
+}
+
+int countWhitish(const std::vector<Rgb>& colours) {
+  return static_cast<int>(std::count_if(colours.begin(), colours.end(), [](const Rgb& colour) {
+    return colour.red >= 180 && colour.green >= 180 && colour.blue >= 180;
+  }));
 }
 
 }  // namespace orbelia::e2e

@@ -107,6 +107,9 @@ class TestDisplay {
   // The colours shown at an 8 x 8 grid of points spread over the window, read back from the
   // screen; empty when the window cannot be read.
   std::vector<Rgb> gridColours(Window window) const;
+  // Every pixel of a rectangle of the window (window coordinates), row by row, as the screen
+  // shows it; empty when it cannot be read.
+  std::vector<Rgb> regionColours(Window window, int x, int y, int width, int height) const;
 
   // A window for the program to draw in: override-redirect, so no window manager moves it.
   Window createHostWindow(int width, int height);
@@ -126,5 +129,7 @@ class TestDisplay {
 bool isSkyBlue(const Rgb& colour);
 // Whether most of the window shows the sky (bodies, stars and the HUD cover the rest).
 bool showsTheSky(const std::vector<Rgb>& colours);
+// How many pixels are near white, as the HUD's letters are.
+int countWhitish(const std::vector<Rgb>& colours);
 
 }  // namespace orbelia::e2e

@@ -180,6 +180,36 @@ TEST_F(OrbeliaProgram, TypedLetterEndsTheDesktopWindowAndWritesTheSettings) {
   EXPECT_EQ(platform::dwordOf(values.at(form::spareFlagValueName())), 1u);
 }
 
+// Options given on the command line hold for the run: no HUD, the frame rate in the lower
+// left; the settings written back at the end are the stored ones, not the options.
+TEST_F(OrbeliaProgram, OptionsHoldForTheRunAndAreNotWrittenBack) {
+  ASSERT_EQ(system(("mkdir -p '" + settingsFolder() + "'").c_str()), 0);
+  writeFile(settingsPath(), "[" + form::settingsKeyPath() + "]\n" + form::focalLengthValueName() +
+                                "=binary:0000000000004440\n" + form::showHudValueName() +
+                                "=dword:1\n");
+  auto program = start({"-focal-length", "65", "-no-hud", "-fps", "-delay", "40000"});
+  const Window window = waitForTopLevel(*program);
+  ASSERT_NE(window, 0u);
+  ASSERT_TRUE(waitForSky(window));
+  const auto geometry = display_.geometry(window);
+  ASSERT_TRUE(geometry);
+  EXPECT_TRUE(waitUntil(
+      [&] {
+        return countWhitish(display_.regionColours(window, 8, geometry->height - 21, 100, 18)) > 40;
+      },
+      kStartSeconds))
+      << "no frame rate in the lower-left corner";
+  // A few stars may shine there; the HUD's letters would be many more.
+  EXPECT_LT(countWhitish(display_.regionColours(window, 8, 5, 100, 26)), 15) << "a HUD shows";
+  ASSERT_EQ(runTool({"xdotool", "windowactivate", "--sync", std::to_string(window)}), 0);
+  ASSERT_EQ(runTool({"xdotool", "key", "q"}), 0);
+  EXPECT_EQ(program->waitForExit(kEndSeconds), 0);
+  const auto values = storedSettings();
+  ASSERT_EQ(values.size(), 4u) << readFile(settingsPath()).value_or("(no settings file)");
+  EXPECT_EQ(doubleOf(values.at(form::focalLengthValueName())), 40.0);
+  EXPECT_EQ(dwordOf(values.at(form::showHudValueName())), 1u);
+}
+
 // Each digit sends the camera to its body: the next status caption names it, and the
 // simulated clock in the caption keeps moving, so no body's view stalls the frames.
 TEST_F(OrbeliaProgram, DigitKeysRetargetTheCaptionAndTheAnimationKeepsRunning) {
@@ -445,6 +475,16 @@ INSTANTIATE_TEST_SUITE_P(
             "PreviewIdZero", {"-preview", "0"}, std::nullopt, 2, "'0' is not a window id"},
         CommandLineCase{
             "BadXScreenSaverWindow", {"-root"}, "garbage", 2, "XSCREENSAVER_WINDOW 'garbage'"},
+        CommandLineCase{"DelayBeyondItsRange",
+                        {"-root", "-delay", "100001"},
+                        std::nullopt,
+                        2,
+                        "option '-delay' takes a whole number from 0 to 100000, not '100001'"},
+        CommandLineCase{"FocalLengthWithoutValue",
+                        {"--focal-length"},
+                        std::nullopt,
+                        2,
+                        "option '--focal-length' needs a number from 30 to 70"},
         // A window id that names no window: the display is there, the window is not.
         CommandLineCase{
             "NoSuchWindow", {"-window-id", "0x7ffffff"}, std::nullopt, 1, "does not exist"}),
@@ -454,7 +494,9 @@ TEST_F(OrbeliaProgram, HelpListsTheOptionsAndEndsWithZero) {
   auto program = start({"--help"});
   EXPECT_EQ(program->waitForExit(kEndSeconds), 0);
   const std::string usage = program->standardOutput();
-  for (const char* option : {"-window", "-root", "-window-id ID", "-fullscreen", "-preview ID"}) {
+  for (const char* option : {"-window", "-root", "-window-id ID", "-fullscreen", "-preview ID",
+                             "-delay USEC", "-fps, --no-fps", "-focal-length MM",
+                             "-constellations, --no-constellations", "-hud, --no-hud"}) {
     EXPECT_NE(usage.find(option), std::string::npos) << option;
   }
   EXPECT_EQ(program->standardError(), "");
