@@ -10,10 +10,11 @@ namespace {
 
 // Returns the object's display list, compiling it with build() when missing or stale.
 template <typename Build>
-const GlDisplayList& geometryList(RenderCacheSlot& slot, std::uint32_t revision, Build&& build) {
+const GlDisplayList& geometryList(RenderCacheSlot& slot, std::uint32_t revision,
+                                  const RenderPass& pass, Build&& build) {
   auto compile = [&] {
     auto fresh = std::make_unique<GeometryCache>();
-    fresh->list = GlDisplayList::create();
+    fresh->list = GlDisplayList::create(pass.glNames);
     fresh->revision = revision;
     glNewList(fresh->list.name(), GL_COMPILE);
     build();
@@ -146,7 +147,7 @@ void buildStars(const SkyDome& dome) {
 void drawSphere(const Sphere& sphere, RenderPass& pass) {
   applyMaterial(sphere.effectiveMaterial(), pass);
   loadModelView(sphere, pass);
-  geometryList(sphere.renderCache(), sphere.geometryRevision(), [&] {
+  geometryList(sphere.renderCache(), sphere.geometryRevision(), pass, [&] {
     buildSphere(sphere);
   }).call();
 }
@@ -154,7 +155,7 @@ void drawSphere(const Sphere& sphere, RenderPass& pass) {
 void drawDisk(const Disk& disk, RenderPass& pass) {
   applyMaterial(disk.effectiveMaterial(), pass);
   loadModelView(disk, pass);
-  geometryList(disk.renderCache(), disk.geometryRevision(), [&] { buildDisk(disk); }).call();
+  geometryList(disk.renderCache(), disk.geometryRevision(), pass, [&] { buildDisk(disk); }).call();
 }
 
 void drawLines(const Lines& lines, RenderPass& pass) {
@@ -176,7 +177,9 @@ void drawLines(const Lines& lines, RenderPass& pass) {
   const Color c = lines.lineColor();
   glColor4f(c.r, c.g, c.b, c.a);
   loadModelView(lines, pass);
-  geometryList(lines.renderCache(), lines.geometryRevision(), [&] { buildLines(lines); }).call();
+  geometryList(lines.renderCache(), lines.geometryRevision(), pass, [&] {
+    buildLines(lines);
+  }).call();
   glDisable(GL_LINE_SMOOTH);
 }
 
@@ -199,7 +202,7 @@ void drawSkyDome(const SkyDome& dome, RenderPass& pass) {
     glEnable(GL_POINT_SMOOTH);
     glHint(GL_POINT_SMOOTH_HINT, GL_NICEST);
     applyBlending(BlendingMode::bmAdditive);
-    geometryList(dome.renderCache(), dome.starsRevision(), [&] { buildStars(dome); }).call();
+    geometryList(dome.renderCache(), dome.starsRevision(), pass, [&] { buildStars(dome); }).call();
     glDisable(GL_POINT_SMOOTH);
     glPointSize(1);
     applyBlending(BlendingMode::bmOpaque);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <memory>
 
 #include "engine/Camera.h"
 #include "engine/Gl.h"
@@ -12,6 +13,7 @@
 namespace orbelia::engine {
 
 class BitmapFont;
+class GlNameRegistry;
 class SkyDome;
 
 struct RenderPass {
@@ -28,6 +30,8 @@ struct RenderPass {
   bool lighting = true;
   int maxTextureSizePx = 1024;
   bool anisotropic = false;
+  // Where the GL names made in this pass are registered.
+  std::shared_ptr<GlNameRegistry> glNames;
   bool screenProjection = false;  // the HUD's pixel projection is loaded
   // While drawing a sky dome's subtree: the dome, whose frame is held at the eye.
   const SkyDome* eyeCentredDome = nullptr;

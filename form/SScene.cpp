@@ -2,6 +2,7 @@
 #include "form/SScene.h"
 
 #include <cmath>
+#include <cstdio>
 
 #include "engine/BitmapFont.h"
 #include "engine/Viewer.h"
@@ -36,6 +37,7 @@ TForm1::TForm1(platform::Platform& platform, FormServices services) : platform_(
   window_->onShow = [this] { FormShow(); };
   window_->onResize = [this] { FormResize(); };
   window_->onKeyPress = [this](char& key) { FormKeyPress(key); };
+  window_->onContextEnding = [this](bool current) { ReleaseGraphics(current); };
 
   GLSceneViewer1_ = std::make_unique<engine::Viewer>(GLScene1_, std::move(services.renderer));
   GLWindowsBitmapFont1_ = scene::createHudFont();
@@ -68,7 +70,17 @@ TForm1::TForm1(platform::Platform& platform, FormServices services) : platform_(
   FormCreate();
 }
 
-TForm1::~TForm1() { platform_.application.onIdle = nullptr; }
+TForm1::~TForm1() {
+  platform_.application.onIdle = nullptr;
+  window_->onContextEnding = nullptr;
+  // Ended with the window still up (an end signal, the end of a run whose window never
+  // closed): its context is still there to delete in.
+  if (GLSceneViewer1_->resourceCount() > 0) ReleaseGraphics(window_->makeCurrent());
+}
+
+void TForm1::ReleaseGraphics(bool contextCurrent) {
+  GLSceneViewer1_->releaseResources(contextCurrent);
+}
 
 bool TForm1::HudVisible() const { return objects_.GLHUDText1->visible(); }
 
@@ -81,11 +93,20 @@ void TForm1::SetHudVisible(bool visible) {
 }
 
 void TForm1::LoadSettings() {
-  const StoredSettings stored = readStoredSettings(platform_.settings);
+  const auto report = [this](const std::string& text) { platform_.os.reportProblem(text); };
+  const StoredSettings stored = readStoredSettings(platform_.settings, report);
   FHookKeyboard = stored.hookKeyboard;
   FShowHud = stored.showHud;
   FSpareFlag = stored.spareFlag;
-  objects_.GLCamera1->setFocalLength(static_cast<float>(stored.focalLength));
+  const auto focal = static_cast<float>(stored.focalLength);
+  objects_.GLCamera1->setFocalLength(focal);
+  // The camera refuses a focal length it cannot show (not above 0, not a finite number).
+  if (!(FocalLength() == focal)) {
+    char text[96];
+    std::snprintf(text, sizeof text, "the stored focal length %g cannot be used; using %g",
+                  stored.focalLength, double(FocalLength()));
+    report(text);
+  }
 }
 
 void TForm1::SaveSettings() {
@@ -95,7 +116,9 @@ void TForm1::SaveSettings() {
   stored.showHud = FShowHud;
   stored.spareFlag = FSpareFlag;
   // A failed write must not keep the saver up: the close goes on regardless.
-  writeStoredSettings(platform_.settings, stored);
+  if (!writeStoredSettings(platform_.settings, stored)) {
+    platform_.os.reportProblem("the settings could not be written");
+  }
 }
 
 void TForm1::ScreenSaver1Execute() {
