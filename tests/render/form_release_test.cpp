@@ -26,6 +26,15 @@ int LiveGlObjects() {
   return live;
 }
 
+// Empty display lists in the current context, numbered from 1 like the form's.
+void MakeLists(GLsizei count) {
+  const GLuint first = glGenLists(count);
+  for (GLuint name = first; name < first + GLuint(count); ++name) {
+    glNewList(name, GL_COMPILE);
+    glEndList();
+  }
+}
+
 // One frame at each of the tour's targets, so that every body's objects are made.
 void DrawEveryTarget(testing::FakePlatform& fake, TForm1& form) {
   for (std::uint32_t target = 0; target < 11; ++target) {
@@ -63,11 +72,16 @@ class FormRelease : public ::testing::TestWithParam<EndingCase> {
   std::unique_ptr<TForm1> form;
 };
 
+// Another context is current when the saver ends, with objects of the same numbers: the
+// form's must go from its own context, and none of the other's with them.
 TEST_P(FormRelease, DeletesEveryGlObjectWhileTheContextIsCurrent) {
   ASSERT_TRUE(target.makeCurrent());
   const int drawn = LiveGlObjects();
   ASSERT_GT(drawn, 20) << "the frames made hardly any GL objects";
   EXPECT_EQ(form->GLSceneViewer1().resourceCount(), static_cast<std::size_t>(drawn));
+  engine::OsMesaTarget other(64, 64);
+  ASSERT_TRUE(other.makeCurrent());
+  MakeLists(64);
 
   switch (GetParam().ending) {
     case Ending::pointer:
@@ -95,6 +109,8 @@ TEST_P(FormRelease, DeletesEveryGlObjectWhileTheContextIsCurrent) {
   if (form) {
     EXPECT_EQ(form->GLSceneViewer1().resourceCount(), 0u);
   }
+  ASSERT_TRUE(other.makeCurrent());
+  EXPECT_EQ(LiveGlObjects(), 64) << "objects of another context were deleted";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -123,11 +139,7 @@ TEST(FormReleaseWithoutContext, ForgetsWhatTheLostContextTookAndDeletesNothingEl
   // Another context, whose objects carry the same numbers as the lost one's.
   engine::OsMesaTarget other(160, 120);
   ASSERT_TRUE(other.makeCurrent());
-  const GLuint first = glGenLists(64);
-  for (GLuint name = first; name < first + 64; ++name) {
-    glNewList(name, GL_COMPILE);
-    glEndList();
-  }
+  MakeLists(64);
   ASSERT_EQ(LiveGlObjects(), 64);
 
   fake.lastForm->glSurface = [] { return false; };
