@@ -2,10 +2,13 @@
 //   win-probe window CLASS  the first visible top-level window of that class: style,
 //                           extended style, rectangle, screen size, foreground, pointer
 //   win-probe texts TITLE   the texts of the child windows of the visible dialog box TITLE
+//   win-probe hold-mutex NAME SECONDS
+//                           holds the named mutex as a running saver does, prints "held"
 // Prints key=value lines; exit 1 when no such window exists.
 #include <windows.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -79,11 +82,25 @@ int reportTexts(const char* title) {
   return 0;
 }
 
+int holdMutex(const char* name, const char* seconds) {
+  HANDLE mutex = CreateMutexA(nullptr, TRUE, name);
+  if (mutex == nullptr || GetLastError() != 0) {
+    std::printf("held=0\n");
+    return 1;
+  }
+  std::printf("held=1\n");
+  std::fflush(stdout);
+  Sleep(static_cast<DWORD>(std::atoi(seconds)) * 1000);
+  CloseHandle(mutex);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 4 && std::strcmp(argv[1], "hold-mutex") == 0) return holdMutex(argv[2], argv[3]);
   if (argc == 3 && std::strcmp(argv[1], "window") == 0) return reportWindow(argv[2]);
   if (argc == 3 && std::strcmp(argv[1], "texts") == 0) return reportTexts(argv[2]);
-  std::fprintf(stderr, "usage: win-probe window CLASS | win-probe texts TITLE\n");
+  std::fprintf(stderr, "usage: win-probe window CLASS | texts TITLE | hold-mutex NAME SECONDS\n");
   return 2;
 }
