@@ -17,7 +17,7 @@ namespace {
 
 // Display lists and textures the current context knows by name; the scene makes far fewer
 // than the range searched.
-int LiveGlObjects() {
+int liveGlObjects() {
   int live = 0;
   for (GLuint name = 1; name < 4096; ++name) {
     live += glIsList(name) == GL_TRUE ? 1 : 0;
@@ -27,7 +27,7 @@ int LiveGlObjects() {
 }
 
 // Empty display lists in the current context, numbered from 1 like the form's.
-void MakeLists(GLsizei count) {
+void makeLists(GLsizei count) {
   const GLuint first = glGenLists(count);
   for (GLuint name = first; name < first + GLuint(count); ++name) {
     glNewList(name, GL_COMPILE);
@@ -36,7 +36,7 @@ void MakeLists(GLsizei count) {
 }
 
 // One frame at each of the tour's targets, so that every body's objects are made.
-void DrawEveryTarget(testing::FakePlatform& fake, TForm1& form) {
+void drawEveryTarget(testing::FakePlatform& fake, TForm1& form) {
   for (std::uint32_t target = 0; target < 11; ++target) {
     form.SelectTarget(target);
     fake.os.seconds += 0.1;
@@ -63,7 +63,7 @@ class FormRelease : public ::testing::TestWithParam<EndingCase> {
     fake.application.setMainForm(&form->Window());
     fake.application.run();
     ASSERT_TRUE(target.valid()) << "no OSMesa context";
-    DrawEveryTarget(fake, *form);
+    drawEveryTarget(fake, *form);
     target.finish();
   }
 
@@ -76,12 +76,12 @@ class FormRelease : public ::testing::TestWithParam<EndingCase> {
 // form's must go from its own context, and none of the other's with them.
 TEST_P(FormRelease, DeletesEveryGlObjectWhileTheContextIsCurrent) {
   ASSERT_TRUE(target.makeCurrent());
-  const int drawn = LiveGlObjects();
+  const int drawn = liveGlObjects();
   ASSERT_GT(drawn, 20) << "the frames made hardly any GL objects";
   EXPECT_EQ(form->GLSceneViewer1().resourceCount(), static_cast<std::size_t>(drawn));
   engine::OsMesaTarget other(64, 64);
   ASSERT_TRUE(other.makeCurrent());
-  MakeLists(64);
+  makeLists(64);
 
   switch (GetParam().ending) {
     case Ending::pointer:
@@ -105,12 +105,12 @@ TEST_P(FormRelease, DeletesEveryGlObjectWhileTheContextIsCurrent) {
       break;
   }
   ASSERT_TRUE(target.makeCurrent());
-  EXPECT_EQ(LiveGlObjects(), 0) << "GL objects outlived the window's end";
+  EXPECT_EQ(liveGlObjects(), 0) << "GL objects outlived the window's end";
   if (form) {
     EXPECT_EQ(form->GLSceneViewer1().resourceCount(), 0u);
   }
   ASSERT_TRUE(other.makeCurrent());
-  EXPECT_EQ(LiveGlObjects(), 64) << "objects of another context were deleted";
+  EXPECT_EQ(liveGlObjects(), 64) << "objects of another context were deleted";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -133,21 +133,21 @@ TEST(FormReleaseWithoutContext, ForgetsWhatTheLostContextTookAndDeletesNothingEl
   fake.application.setMainForm(&form->Window());
   fake.application.run();
   ASSERT_TRUE(lost.valid());
-  DrawEveryTarget(fake, *form);
+  drawEveryTarget(fake, *form);
   ASSERT_GT(form->GLSceneViewer1().resourceCount(), 20u);
 
   // Another context, whose objects carry the same numbers as the lost one's.
   engine::OsMesaTarget other(160, 120);
   ASSERT_TRUE(other.makeCurrent());
-  MakeLists(64);
-  ASSERT_EQ(LiveGlObjects(), 64);
+  makeLists(64);
+  ASSERT_EQ(liveGlObjects(), 64);
 
   fake.lastForm->glSurface = [] { return false; };
   fake.lastForm->destroyByParent(false);
   EXPECT_EQ(form->GLSceneViewer1().resourceCount(), 0u);
   form.reset();
   ASSERT_TRUE(other.makeCurrent());
-  EXPECT_EQ(LiveGlObjects(), 64) << "the form deleted objects of a context that was not its own";
+  EXPECT_EQ(liveGlObjects(), 64) << "the form deleted objects of a context that was not its own";
 }
 
 }  // namespace
