@@ -662,6 +662,18 @@ INSTANTIATE_TEST_SUITE_P(
         CommandLineCase{
             "PreviewIdZero", {"-preview", "0"}, std::nullopt, 2, "'0' is not a window id"},
         CommandLineCase{
+            "PreviewIdNegative", {"-preview", "-5"}, std::nullopt, 2, "'-5' is not a window id"},
+        CommandLineCase{"PreviewIdHuge",
+                        {"-preview", std::string(4000, '9')},
+                        std::nullopt,
+                        2,
+                        "is not a window id"},
+        CommandLineCase{"NonAscii",
+                        {"-f\xc3\xbcllscreen"},
+                        std::nullopt,
+                        2,
+                        "unknown option '-f\xc3\xbcllscreen'"},
+        CommandLineCase{
             "BadXScreenSaverWindow", {"-root"}, "garbage", 2, "XSCREENSAVER_WINDOW 'garbage'"},
         // A window id that names no window: the display is there, the window is not.
         CommandLineCase{

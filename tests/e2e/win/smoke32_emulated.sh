@@ -123,25 +123,26 @@ password=$run_pid
 run32 properties /c
 properties=$run_pid
 
-# Properties: the about box opens; Return closes it, and the program ends.
+# Properties: the dialog opens; Escape closes it, and the program ends.
 deadline=$(($(now_s) + limit_s))
 window=
 until [ -n "$window" ]; do
-  kill -0 "$properties" 2>/dev/null || fail "/c ended without showing the about box"
+  kill -0 "$properties" 2>/dev/null || fail "/c ended without showing its dialog"
   [ "$(now_s)" -lt $deadline ] || fail "/c showed no window within $limit_s s"
   sleep 1
   window=$(window_of "$properties")
 done
 [ "$(xdotool getwindowname "$window")" = "Orbelia Screensaver" ] ||
-  fail "/c showed '$(xdotool getwindowname "$window")', not the about box"
-say "ok /c opened the about box after $(($(now_s) - start)) s"
-xdotool windowactivate --sync "$window" 2>/dev/null || true
-xdotool key --window "$window" Return 2>/dev/null || true
+  fail "/c showed '$(xdotool getwindowname "$window")', not the properties dialog"
+say "ok /c opened the properties dialog after $(($(now_s) - start)) s"
+# Wine takes only keys that reach the focused window, and an emulated dialog may take its time
+# to get the focus: Escape again until it is gone.
 deadline=$(($(now_s) + limit_s))
 while kill -0 "$properties" 2>/dev/null; do
-  [ "$(now_s)" -lt $deadline ] || fail "/c did not end within $limit_s s of closing the box"
-  xdotool key --window "$window" Return 2>/dev/null || true
-  sleep 2
+  [ "$(now_s)" -lt $deadline ] || fail "/c did not end within $limit_s s of closing its dialog"
+  xdotool windowactivate --sync "$window" 2>/dev/null || true
+  xdotool key Escape 2>/dev/null || true
+  sleep 3
 done
 wait "$properties" || fail "/c ended with exit code $?"
 say "ok /c closed and ended after $(($(now_s) - start)) s"

@@ -505,15 +505,15 @@ case_bad_command_lines() {
       end_by_pointer "$saver_pid"
     fi
   done
-  # /c: with anything after it is the properties mode: the about box, then the end.
+  # /c: with anything after it is the properties mode: the dialog, then the end.
   start_saver "/c:$long_word" "ÄÖÜ"
   window=$(wait_window "$saver_pid" 30) || fail "/c:junk showed no window within 30 s"
   [ "$(xdotool getwindowname "$window")" = "Orbelia Screensaver" ] ||
-    fail "/c:junk showed '$(xdotool getwindowname "$window")', not the about box"
+    fail "/c:junk showed '$(xdotool getwindowname "$window")', not the properties dialog"
   xdotool windowactivate --sync "$window"
-  xdotool key Return
-  wait_exit "$saver_pid" 10 || fail "/c:junk did not end within 10 s of dismissing the box"
-  echo "ok /c: with junk after it opens the about box and ends"
+  xdotool key Escape
+  wait_exit "$saver_pid" 10 || fail "/c:junk did not end within 10 s of closing its dialog"
+  echo "ok /c: with junk after it opens the properties dialog and ends"
 }
 
 case_preview_bad_handle() {
