@@ -20,24 +20,25 @@ static_assert(std::endian::native == std::endian::little, "stored values are lit
 const char* typeName(platform::ValueType type) {
   switch (type) {
     case platform::ValueType::none:
-      return "untyped";
+      return "untyped data";
     case platform::ValueType::string:
       return "text";
     case platform::ValueType::binary:
-      return "binary";
+      return "binary data";
     case platform::ValueType::dword:
-      return "dword";
+      return "a dword";
     case platform::ValueType::other:
       break;
   }
-  return "another type's";
+  return "data of another type";
 }
 
 void reportIgnored(const SettingsReport& report, const std::string& name,
                    const platform::StoredValue& value, const char* wanted, const char* used) {
   if (!report) return;
-  report("ignored the stored " + name + ": " + typeName(value.type) + " data of " +
-         std::to_string(value.data.size()) + " bytes where " + wanted + " belongs; using " + used);
+  const std::size_t size = value.data.size();
+  report("ignored the stored " + name + ": " + typeName(value.type) + " (" + std::to_string(size) +
+         (size == 1 ? " byte" : " bytes") + ") where " + wanted + " belongs; using " + used);
 }
 
 bool readFlag(const platform::SettingsKey& key, const std::string& name, bool fallback,

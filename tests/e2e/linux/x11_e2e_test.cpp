@@ -398,7 +398,7 @@ const BadSettingsCase kBadSettingsCases[] = {
     {"BinaryJunk", junkBytes(), {"settings.ini: ignored line 1 "}, 50, 1, 1},
     {"TenMegabyteLine",
      "ShowHud=dword:0\nFocalLength=binary:" + std::string(10 * 1024 * 1024, '0') + "\n",
-     {"ignored the stored FocalLength: binary data of 5242880 bytes"},
+     {"ignored the stored FocalLength: binary data (5242880 bytes) where an 8-byte"},
      50,
      0,
      1},

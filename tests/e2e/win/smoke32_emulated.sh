@@ -2,10 +2,10 @@
 # The 32-bit Orbelia.scr where this machine's kernel refuses 32-bit code: a short smoke of the
 # modes that draw nothing (the change-password mode, a second instance refused by the mutex,
 # the properties mode opening and closing), run through qemu-user (Debian's qemu-user-static)
-# that is registered with binfmt_misc for i386 programs only while the smoke runs. Its Wine
-# prefix is its own and is booted before the registration, so nothing of the 64-bit suite
-# ever runs under emulation. Where 32-bit code runs natively, the 32-bit Wine suite has run in
-# full and this does nothing.
+# that is registered with binfmt_misc for i386 programs only while the smoke runs, after the
+# 64-bit suite has ended. Its Wine prefix is its own, kept under build/ for the next run:
+# booting one takes minutes, as its 32-bit half is set up under emulation too. Where 32-bit
+# code runs natively, the 32-bit Wine suite has run in full and this does nothing.
 # Needs an X display (DISPLAY) and the win32 and native builds. Exit 0 passed or not needed,
 # 1 failed. Every process it starts is gone at exit.
 set -euo pipefail
@@ -18,8 +18,8 @@ wineserver=/usr/lib/wine/wineserver
 binfmt=/proc/sys/fs/binfmt_misc
 # Its own name, so that it never removes a registration that is not its own.
 entry=orbelia-smoke32-$$
-# Under emulation a Wine process that draws nothing takes about 90 s on these machines.
-limit_s=300
+# Under emulation a Wine process that draws nothing takes 1.5 to 4 minutes on these machines.
+limit_s=600
 
 say() { echo "smoke32: $*"; }
 fail() {
@@ -60,24 +60,34 @@ at_exit() {
 }
 trap at_exit EXIT
 
-# A prefix of its own, booted by the 64-bit loader before emulation is there.
 export WINEPREFIX=$root/build/wineprefix-smoke32
 export WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 export WINELOADER=$wine64
-rm -rf "$WINEPREFIX"
-mkdir -p "$WINEPREFIX"
-"$wine64" wineboot -i >/dev/null 2>&1 || fail "wineboot failed for $WINEPREFIX"
-"$wineserver" -w >/dev/null 2>&1 || true
-work=$WINEPREFIX/smoke
-mkdir -p "$work"
 
 # i386 ELF executables and shared objects, as qemu's own binfmt table describes them; F opens
 # the interpreter now, so that it is found whatever the program's root.
 printf ':%s:M::\x7fELF\x01\x01\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00\x02\x00\x03\x00:\xff\xff\xff\xff\xff\xfe\xfe\x00\xff\xff\xff\xff\xff\xff\xff\xff\xfe\xff\xff\xff:%s:F' \
   "$entry" "$qemu" >"$binfmt/register" || fail "cannot register qemu with binfmt_misc (it takes root)"
 registered=1
+all_start=$(now_s)
 say "note: this kernel refuses 32-bit programs: $entry runs them through $qemu until the smoke ends"
 "$loader32" --version >/dev/null 2>&1 || fail "32-bit Wine does not start even under qemu"
+
+# A prefix of its own whose 32-bit half (syswow64) has been set up, which only a boot with
+# 32-bit programs running can do.
+if [ ! -f "$WINEPREFIX/drive_c/windows/syswow64/kernel32.dll" ]; then
+  boot_start=$(now_s)
+  rm -rf "$WINEPREFIX"
+  mkdir -p "$WINEPREFIX"
+  "$wine64" wineboot -i >/dev/null 2>&1 || fail "wineboot failed for $WINEPREFIX"
+  "$wineserver" -w >/dev/null 2>&1 || true
+  [ -f "$WINEPREFIX/drive_c/windows/syswow64/kernel32.dll" ] ||
+    fail "wineboot set up no 32-bit system folder in $WINEPREFIX"
+  say "figure: booting the 32-bit prefix under emulation took $(($(now_s) - boot_start)) s"
+fi
+work=$WINEPREFIX/smoke
+rm -rf "$work"
+mkdir -p "$work"
 
 start=$(now_s)
 
@@ -91,7 +101,7 @@ run32() {
 }
 
 # window_of PID: the first viewable X window of that process, if any.
-window_of() { xdotool search --onlyvisible --pid "$1" 2>/dev/null | head -n 1; }
+window_of() { xdotool search --onlyvisible --pid "$1" 2>/dev/null | head -n 1 || true; }
 
 # wait_gone PID SECONDS WHAT: waits for the process's end; fails if it showed a window.
 wait_gone() {
@@ -151,4 +161,5 @@ wait_gone "$second" "$limit_s" "a second /s"
 say "ok a second /s was refused by the mutex and ended without a window"
 wait_gone "$password" "$limit_s" "/a 0"
 say "ok /a 0 ended without a window of its own"
-say "figure: 32-bit smoke under emulation took $(($(now_s) - start)) s"
+say "figure: the three modes under emulation took $(($(now_s) - start)) s"
+say "figure: the 32-bit smoke took $(($(now_s) - all_start)) s in all"

@@ -449,7 +449,7 @@ drawn_caption() {
 # The saver starts and draws with each setting stored as another registry type, with no, too
 # little or too much data, or not a number; its end writes sound values back.
 case_bad_registry_values() {
-  local rows row values window caption focal
+  local rows row values window caption focal log
   cleanups+=("rm -rf '$test_dir'")
   # The focal length, the keyboard-hook, HUD and spare flags, then what the focal length
   # becomes: 50 where it cannot be read, 1 where it is no usable number.
@@ -475,6 +475,11 @@ case_bad_registry_values() {
     end_by_pointer "$saver_pid"
     values=$(reg query "$settings_key") || fail "the settings key is gone"
     check_settings "$values" "$focal" 0x1 0x1 0x1
+    # Said once on stderr, which a console that starts the saver shows.
+    log="saver-${#started_pids[@]}.log"
+    [ "$(tr -d '\r' <"$log" | grep -c '^orbelia: ignored the stored ShowHud: ')" -eq 1 ] ||
+      fail "the ignored HUD flag was not reported once on stderr: $(head -c 600 "$log")"
+    echo "ok the ignored values are reported on stderr"
   done
 }
 
