@@ -6,6 +6,7 @@
 
 #include "engine/Camera.h"
 #include "engine/Gl.h"
+#include "engine/GlCapabilities.h"
 #include "engine/Material.h"
 #include "engine/Math.h"
 #include "engine/Objects.h"
@@ -15,6 +16,7 @@ namespace orbelia::engine {
 class BitmapFont;
 class GlNameRegistry;
 class SkyDome;
+struct PointAndLineLimits;
 
 struct RenderPass {
   int widthPx = 0;
@@ -32,7 +34,9 @@ struct RenderPass {
   bool anisotropic = false;
   // Where the GL names made in this pass are registered.
   std::shared_ptr<GlNameRegistry> glNames;
-  bool screenProjection = false;  // the HUD's pixel projection is loaded
+  RoundPoints roundPoints = RoundPoints::smooth;
+  PointAndLineLimits* pointsAndLines = nullptr;  // the viewer's, for the GL at hand
+  bool screenProjection = false;                 // the HUD's pixel projection is loaded
   // While drawing a sky dome's subtree: the dome, whose frame is held at the eye.
   const SkyDome* eyeCentredDome = nullptr;
 
