@@ -14,7 +14,8 @@ constexpr double kMillimetresPerInch = 25.4;
 }  // namespace
 
 void Camera::setFocalLength(float focalLength) {
-  focalLength_ = (std::isnan(focalLength) || focalLength <= 0.0f) ? 1.0f : focalLength;
+  // An infinite lens would put the near plane at infinity: treated as no number at all.
+  focalLength_ = (!std::isfinite(focalLength) || focalLength <= 0.0f) ? 1.0f : focalLength;
 }
 
 Frustum Camera::frustum(int widthPx, int heightPx) const {

@@ -29,7 +29,7 @@ class Camera : public SceneObject {
 
   // Millimetres of a 35 mm camera's lens: 50 is a normal view, smaller is wider.
   float focalLength() const { return focalLength_; }
-  // Values ≤ 0 and NaN become 1.
+  // Values ≤ 0, NaN and infinities become 1.
   void setFocalLength(float focalLength);
   // Scene units beyond the near plane that the sky dome must lie within.
   float depthOfView = 300;

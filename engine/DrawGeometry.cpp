@@ -15,10 +15,11 @@ constexpr GLenum kGlCoordReplace = 0x8862;
 
 // Returns the object's display list, compiling it with build() when missing or stale.
 template <typename Build>
-const GlDisplayList& geometryList(RenderCacheSlot& slot, std::uint32_t revision, Build&& build) {
+const GlDisplayList& geometryList(RenderCacheSlot& slot, std::uint32_t revision,
+                                  const RenderPass& pass, Build&& build) {
   auto compile = [&] {
     auto fresh = std::make_unique<GeometryCache>();
-    fresh->list = GlDisplayList::create();
+    fresh->list = GlDisplayList::create(pass.glNames);
     fresh->revision = revision;
     glNewList(fresh->list.name(), GL_COMPILE);
     build();
@@ -155,7 +156,7 @@ void beginRoundPoints(bool sprites, RenderPass& pass) {
     return;
   }
   glEnable(GL_TEXTURE_2D);
-  glBindTexture(GL_TEXTURE_2D, roundPointTexture(*pass.pointsAndLines));
+  glBindTexture(GL_TEXTURE_2D, roundPointTexture(*pass.pointsAndLines, pass.glNames));
   glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
   glEnable(kGlPointSprite);
   glTexEnvi(kGlPointSprite, kGlCoordReplace, GL_TRUE);
@@ -176,7 +177,7 @@ void endRoundPoints(bool sprites) {
 void drawSphere(const Sphere& sphere, RenderPass& pass) {
   applyMaterial(sphere.effectiveMaterial(), pass);
   loadModelView(sphere, pass);
-  geometryList(sphere.renderCache(), sphere.geometryRevision(), [&] {
+  geometryList(sphere.renderCache(), sphere.geometryRevision(), pass, [&] {
     buildSphere(sphere);
   }).call();
 }
@@ -184,7 +185,7 @@ void drawSphere(const Sphere& sphere, RenderPass& pass) {
 void drawDisk(const Disk& disk, RenderPass& pass) {
   applyMaterial(disk.effectiveMaterial(), pass);
   loadModelView(disk, pass);
-  geometryList(disk.renderCache(), disk.geometryRevision(), [&] { buildDisk(disk); }).call();
+  geometryList(disk.renderCache(), disk.geometryRevision(), pass, [&] { buildDisk(disk); }).call();
 }
 
 void drawLines(const Lines& lines, RenderPass& pass) {
@@ -211,7 +212,9 @@ void drawLines(const Lines& lines, RenderPass& pass) {
   const Color c = lines.lineColor();
   glColor4f(c.r, c.g, c.b, c.a * line.alphaScale);
   loadModelView(lines, pass);
-  geometryList(lines.renderCache(), lines.geometryRevision(), [&] { buildLines(lines); }).call();
+  geometryList(lines.renderCache(), lines.geometryRevision(), pass, [&] {
+    buildLines(lines);
+  }).call();
   glDisable(GL_LINE_SMOOTH);
 }
 
@@ -234,7 +237,7 @@ void drawSkyDome(const SkyDome& dome, RenderPass& pass) {
     const bool sprites = pass.roundPoints == RoundPoints::sprites && pass.pointsAndLines != nullptr;
     beginRoundPoints(sprites, pass);
     applyBlending(BlendingMode::bmAdditive);
-    geometryList(dome.renderCache(), dome.starsRevision(), [&] { buildStars(dome); }).call();
+    geometryList(dome.renderCache(), dome.starsRevision(), pass, [&] { buildStars(dome); }).call();
     endRoundPoints(sprites);
     glPointSize(1);
     applyBlending(BlendingMode::bmOpaque);

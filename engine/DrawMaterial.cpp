@@ -75,7 +75,7 @@ void uploadLevels(const PreparedTexture& prepared) {
 GlTexture createTexture(const Texture& t, const RenderPass& pass) {
   const PreparedTexture prepared = prepareTexture(
       *t.image, {t.imageAlpha, t.imageGamma, usesMipmaps(t.minFilter), pass.maxTextureSizePx});
-  GlTexture texture = GlTexture::create();
+  GlTexture texture = GlTexture::create(pass.glNames);
   glBindTexture(GL_TEXTURE_2D, texture.name());
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   uploadLevels(prepared);

@@ -127,12 +127,12 @@ void drawFlareElements(const LensFlare& flare, double x, double y, double sizePx
   }
 }
 
-const GlTexture& fontTexture(const BitmapFont& font) {
+const GlTexture& fontTexture(const BitmapFont& font, const RenderPass& pass) {
   return cachedRenderData<TextureCache>(
              font.renderCache(),
              [&] {
                auto fresh = std::make_unique<TextureCache>();
-               fresh->texture = GlTexture::create();
+               fresh->texture = GlTexture::create(pass.glNames);
                glBindTexture(GL_TEXTURE_2D, fresh->texture.name());
                glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
                const RgbaImage& t = font.texture();
@@ -214,7 +214,7 @@ void drawHudText(const HudText& text, RenderPass& pass) {
   if (quads.empty()) return;
   setScreenState(pass);
   applyBlending(BlendingMode::bmTransparency);
-  glBindTexture(GL_TEXTURE_2D, fontTexture(*text.font).name());
+  glBindTexture(GL_TEXTURE_2D, fontTexture(*text.font, pass).name());
   glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
   glEnable(GL_TEXTURE_2D);
   const Color& c = text.modulateColor;  // white glyphs: the colour is the modulation

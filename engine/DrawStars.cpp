@@ -67,13 +67,14 @@ void probeRoundPoints(PointAndLineLimits& limits, int widthPx, int heightPx) {
       chooseRoundPoints(readSmoothPointProbe(pixels.data()), limits.smoothPointMaxPx, gl);
 }
 
-GLuint roundPointTexture(PointAndLineLimits& limits) {
+GLuint roundPointTexture(PointAndLineLimits& limits,
+                         const std::shared_ptr<GlNameRegistry>& glNames) {
   if (limits.roundPointTexture.name() != 0) return limits.roundPointTexture.name();
   const std::vector<std::uint8_t> coverage = roundPointCoverage(kRoundPointTexturePx);
   std::vector<std::uint8_t> rgba;
   rgba.reserve(coverage.size() * 4);
   for (const std::uint8_t a : coverage) rgba.insert(rgba.end(), {255, 255, 255, a});
-  limits.roundPointTexture = GlTexture::create();
+  limits.roundPointTexture = GlTexture::create(glNames);
   glBindTexture(GL_TEXTURE_2D, limits.roundPointTexture.name());
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);

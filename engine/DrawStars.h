@@ -2,6 +2,8 @@
 // smoothed points are round, and the point sprites' disc texture. Renderer-internal.
 #pragma once
 
+#include <memory>
+
 #include "engine/GlCapabilities.h"
 #include "engine/GlResources.h"
 
@@ -25,7 +27,9 @@ void queryPointAndLineLimits(PointAndLineLimits& limits);
 // and chooses how stars are made round.
 void probeRoundPoints(PointAndLineLimits& limits, int widthPx, int heightPx);
 
-// The texture the point sprites carry, made on first use.
-GLuint roundPointTexture(PointAndLineLimits& limits);
+// The texture the point sprites carry, made on first use (again after a release), its name
+// registered in glNames.
+GLuint roundPointTexture(PointAndLineLimits& limits,
+                         const std::shared_ptr<GlNameRegistry>& glNames);
 
 }  // namespace orbelia::engine

@@ -108,10 +108,13 @@ void drawSubtree(SceneObject& object, RenderPass& pass, DrawVisitor& visitor, in
 class GlRenderer final : public Renderer {
  public:
   void render(const Viewer& viewer, Scene& scene, int widthPx, int heightPx) override;
+  void releaseResources(bool contextCurrent) override;
+  std::size_t resourceCount() const override { return glNames_->size(); }
 
  private:
   void queryCapabilities();
 
+  std::shared_ptr<GlNameRegistry> glNames_ = std::make_shared<GlNameRegistry>();
   bool queried_ = false;
   int maxTextureSizePx_ = 1024;
   bool anisotropic_ = false;
@@ -128,6 +131,12 @@ void GlRenderer::queryCapabilities() {
   const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
   anisotropic_ = useAnisotropicFiltering(extensions, renderer);
   queryPointAndLineLimits(pointsAndLines_);
+}
+
+void GlRenderer::releaseResources(bool contextCurrent) {
+  glNames_->releaseAll(contextCurrent);
+  // A later context may be another implementation's.
+  queried_ = false;
 }
 
 void GlRenderer::render(const Viewer& viewer, Scene& scene, int widthPx, int heightPx) {
@@ -156,6 +165,7 @@ void GlRenderer::render(const Viewer& viewer, Scene& scene, int widthPx, int hei
   pass.lighting = viewer.lighting;
   pass.maxTextureSizePx = maxTextureSizePx_;
   pass.anisotropic = anisotropic_;
+  pass.glNames = glNames_;
   pass.roundPoints = viewer.roundPoints.value_or(pointsAndLines_.roundPoints);
   pass.pointsAndLines = &pointsAndLines_;
   pass.use3dProjection();

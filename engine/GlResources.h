@@ -1,9 +1,11 @@
-// RAII owners of GL display lists and texture names (movable, not copyable), and the
-// render caches built from them. Renderer-internal.
+// RAII owners of GL display lists and texture names (movable, not copyable), the registry
+// that lets a renderer release all of them while their context is current, and the render
+// caches built from them. Renderer-internal.
 #pragma once
 
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <utility>
 
 #include "engine/Gl.h"
@@ -11,75 +13,131 @@
 
 namespace orbelia::engine {
 
-class GlDisplayList {
- public:
-  GlDisplayList() = default;
-  static GlDisplayList create() {
-    GlDisplayList list;
-    list.name_ = glGenLists(1);
-    return list;
-  }
-  ~GlDisplayList() {
-    if (name_ != 0) glDeleteLists(name_, 1);
-  }
-  GlDisplayList(GlDisplayList&& other) noexcept : name_(std::exchange(other.name_, 0)) {}
-  GlDisplayList& operator=(GlDisplayList&& other) noexcept {
-    std::swap(name_, other.name_);
-    return *this;
-  }
-  GlDisplayList(const GlDisplayList&) = delete;
-  GlDisplayList& operator=(const GlDisplayList&) = delete;
+enum class GlNameKind { displayList, texture };
 
-  GLuint name() const { return name_; }
-  void call() const {
-    if (name_ != 0) glCallList(name_);
+// The GL names one renderer has made in its context. A renderer deletes them all at once,
+// while that context is still current, before the window that holds the context goes; names
+// made before such a release are stale from then on, and their holders neither use nor delete
+// them again (a later context may have given the same numbers to other objects).
+class GlNameRegistry {
+ public:
+  void add(GlNameKind kind, GLuint name) { live_.insert({kind, name}); }
+  void remove(GlNameKind kind, GLuint name) { live_.erase({kind, name}); }
+  std::size_t size() const { return live_.size(); }
+  std::uint32_t generation() const { return generation_; }
+
+  // Deletes every live name when the context is current; otherwise only forgets them, as the
+  // context takes its objects along when it goes.
+  void releaseAll(bool contextCurrent) {
+    if (contextCurrent) {
+      for (const auto& [kind, name] : live_) deleteName(kind, name);
+    }
+    live_.clear();
+    ++generation_;
+  }
+
+  static void deleteName(GlNameKind kind, GLuint name) {
+    if (kind == GlNameKind::displayList) {
+      glDeleteLists(name, 1);
+    } else {
+      glDeleteTextures(1, &name);
+    }
   }
 
  private:
-  GLuint name_ = 0;
+  std::set<std::pair<GlNameKind, GLuint>> live_;
+  std::uint32_t generation_ = 0;
 };
 
-class GlTexture {
+// One GL name, registered with the renderer that made it; deleted when destroyed unless a
+// release has taken it already. Movable, not copyable.
+class GlNameHandle {
  public:
-  GlTexture() = default;
-  static GlTexture create() {
-    GlTexture texture;
-    glGenTextures(1, &texture.name_);
-    return texture;
+  GlNameHandle() = default;
+  GlNameHandle(std::shared_ptr<GlNameRegistry> registry, GlNameKind kind, GLuint name)
+      : registry_(std::move(registry)), kind_(kind), name_(name) {
+    if (registry_ && name_ != 0) {
+      generation_ = registry_->generation();
+      registry_->add(kind_, name_);
+    }
   }
-  ~GlTexture() {
-    if (name_ != 0) glDeleteTextures(1, &name_);
-  }
-  GlTexture(GlTexture&& other) noexcept : name_(std::exchange(other.name_, 0)) {}
-  GlTexture& operator=(GlTexture&& other) noexcept {
-    std::swap(name_, other.name_);
+  ~GlNameHandle() { reset(); }
+  GlNameHandle(GlNameHandle&& other) noexcept { take(other); }
+  GlNameHandle& operator=(GlNameHandle&& other) noexcept {
+    if (this != &other) {
+      reset();
+      take(other);
+    }
     return *this;
   }
-  GlTexture(const GlTexture&) = delete;
-  GlTexture& operator=(const GlTexture&) = delete;
+  GlNameHandle(const GlNameHandle&) = delete;
+  GlNameHandle& operator=(const GlNameHandle&) = delete;
 
-  GLuint name() const { return name_; }
+  // False once released with its context, or when none was made.
+  bool valid() const { return name_ != 0 && registry_ && registry_->generation() == generation_; }
+  GLuint name() const { return valid() ? name_ : 0; }
 
  private:
+  void reset() {
+    if (valid()) {
+      GlNameRegistry::deleteName(kind_, name_);
+      registry_->remove(kind_, name_);
+    }
+    registry_.reset();
+    name_ = 0;
+  }
+  void take(GlNameHandle& other) {
+    registry_ = std::move(other.registry_);
+    kind_ = other.kind_;
+    name_ = std::exchange(other.name_, 0);
+    generation_ = other.generation_;
+  }
+
+  std::shared_ptr<GlNameRegistry> registry_;
+  GlNameKind kind_ = GlNameKind::displayList;
   GLuint name_ = 0;
+  std::uint32_t generation_ = 0;
+};
+
+class GlDisplayList : public GlNameHandle {
+ public:
+  using GlNameHandle::GlNameHandle;
+  static GlDisplayList create(const std::shared_ptr<GlNameRegistry>& registry) {
+    return GlDisplayList(registry, GlNameKind::displayList, glGenLists(1));
+  }
+  void call() const {
+    if (valid()) glCallList(name());
+  }
+};
+
+class GlTexture : public GlNameHandle {
+ public:
+  using GlNameHandle::GlNameHandle;
+  static GlTexture create(const std::shared_ptr<GlNameRegistry>& registry) {
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    return GlTexture(registry, GlNameKind::texture, name);
+  }
 };
 
 // Geometry of one object, with the revision of the settings it was built from.
 struct GeometryCache : RenderCache {
   GlDisplayList list;
   std::uint32_t revision = 0;
+  bool valid() const { return list.valid(); }
 };
 
 struct TextureCache : RenderCache {
   GlTexture texture;
+  bool valid() const { return texture.valid(); }
 };
 
-// The slot's cache of type Cache; make() builds a fresh one when the slot holds none, or one
-// that isCurrent() rejects.
+// The slot's cache of type Cache; make() builds a fresh one when the slot holds none, one
+// whose names a release has taken, or one that isCurrent() rejects.
 template <typename Cache, typename Make, typename IsCurrent>
 Cache& cachedRenderData(const RenderCacheSlot& slot, Make&& make, IsCurrent&& isCurrent) {
   auto* cache = dynamic_cast<Cache*>(slot.get());
-  if (cache == nullptr || !isCurrent(*cache)) {
+  if (cache == nullptr || !cache->valid() || !isCurrent(*cache)) {
     std::unique_ptr<Cache> fresh = make();
     cache = fresh.get();
     slot.reset(std::move(fresh));

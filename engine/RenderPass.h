@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <memory>
 
 #include "engine/Camera.h"
 #include "engine/Gl.h"
@@ -13,6 +14,7 @@
 namespace orbelia::engine {
 
 class BitmapFont;
+class GlNameRegistry;
 class SkyDome;
 struct PointAndLineLimits;
 
@@ -30,6 +32,8 @@ struct RenderPass {
   bool lighting = true;
   int maxTextureSizePx = 1024;
   bool anisotropic = false;
+  // Where the GL names made in this pass are registered.
+  std::shared_ptr<GlNameRegistry> glNames;
   RoundPoints roundPoints = RoundPoints::smooth;
   PointAndLineLimits* pointsAndLines = nullptr;  // the viewer's, for the GL at hand
   bool screenProjection = false;                 // the HUD's pixel projection is loaded

@@ -14,6 +14,12 @@ void Viewer::render(int widthPx, int heightPx) {
   if (renderer_) renderer_->render(*this, scene_, widthPx, heightPx);
 }
 
+void Viewer::releaseResources(bool contextCurrent) {
+  if (renderer_) renderer_->releaseResources(contextCurrent);
+}
+
+std::size_t Viewer::resourceCount() const { return renderer_ ? renderer_->resourceCount() : 0; }
+
 double Viewer::measuredFrameRate(double nowS) const {
   const double elapsedS = nowS - resetTimeS_;
   return elapsedS > 0 ? double(framesSinceReset_) / elapsedS : 0.0;

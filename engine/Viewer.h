@@ -3,6 +3,7 @@
 // that the program entry chooses; without one a viewer counts frames and draws nothing.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -21,6 +22,12 @@ class Renderer {
  public:
   virtual ~Renderer() = default;
   virtual void render(const Viewer& viewer, Scene& scene, int widthPx, int heightPx) = 0;
+  // Lets go of every GL object it made: deleted while their context is current
+  // (`contextCurrent`), else only forgotten, as a context that goes takes its objects along.
+  // Drawing again afterwards makes them anew.
+  virtual void releaseResources(bool /*contextCurrent*/) {}
+  // How many GL objects it holds now.
+  virtual std::size_t resourceCount() const { return 0; }
 };
 
 class Viewer {
@@ -42,6 +49,10 @@ class Viewer {
 
   // Draws one frame of widthPx × heightPx and counts it.
   void render(int widthPx, int heightPx);
+
+  // The renderer's GL objects: released before the context they live in goes.
+  void releaseResources(bool contextCurrent);
+  std::size_t resourceCount() const;
 
   // Frames per second rendered since the last reset, at the clock reading nowS (seconds).
   double measuredFrameRate(double nowS) const;

@@ -2,6 +2,7 @@
 #include "form/SScene.h"
 
 #include <cmath>
+#include <cstdio>
 
 #include "engine/BitmapFont.h"
 #include "engine/Viewer.h"
@@ -41,6 +42,7 @@ TForm1::TForm1(platform::Platform& platform, FormServices services)
   window_->onShow = [this] { FormShow(); };
   window_->onResize = [this] { FormResize(); };
   window_->onKeyPress = [this](char& key) { FormKeyPress(key); };
+  window_->onContextEnding = [this](bool current) { ReleaseGraphics(current); };
 
   GLSceneViewer1_ = std::make_unique<engine::Viewer>(GLScene1_, std::move(services.renderer));
   GLWindowsBitmapFont1_ = scene::createHudFont();
@@ -77,7 +79,17 @@ TForm1::TForm1(platform::Platform& platform, FormServices services)
   FormCreate();
 }
 
-TForm1::~TForm1() { platform_.application.onIdle = nullptr; }
+TForm1::~TForm1() {
+  platform_.application.onIdle = nullptr;
+  window_->onContextEnding = nullptr;
+  // Ended with the window still up (an end signal, the end of a run whose window never
+  // closed): its context is still there to delete in.
+  if (GLSceneViewer1_->resourceCount() > 0) ReleaseGraphics(window_->makeCurrent());
+}
+
+void TForm1::ReleaseGraphics(bool contextCurrent) {
+  GLSceneViewer1_->releaseResources(contextCurrent);
+}
 
 bool TForm1::HudVisible() const { return objects_.GLHUDText1->visible(); }
 
@@ -94,12 +106,21 @@ void TForm1::SetHudVisible(bool visible) {
 }
 
 void TForm1::LoadSettings() {
-  loadedSettings_ = readStoredSettings(platform_.settings);
+  const auto report = [this](const std::string& text) { platform_.os.reportProblem(text); };
+  loadedSettings_ = readStoredSettings(platform_.settings, report);
   const StoredSettings shown = applyOverrides(loadedSettings_, overrides_);
   FHookKeyboard = shown.hookKeyboard;
   FShowHud = shown.showHud;
   FSpareFlag = shown.spareFlag;
-  objects_.GLCamera1->setFocalLength(static_cast<float>(shown.focalLength));
+  const auto focal = static_cast<float>(shown.focalLength);
+  objects_.GLCamera1->setFocalLength(focal);
+  // The camera refuses a focal length it cannot show (not above 0, not a finite number).
+  if (!(FocalLength() == focal)) {
+    char text[96];
+    std::snprintf(text, sizeof text, "the stored focal length %g cannot be used; using %g",
+                  shown.focalLength, double(FocalLength()));
+    report(text);
+  }
 }
 
 void TForm1::SaveSettings() {
@@ -109,8 +130,10 @@ void TForm1::SaveSettings() {
   current.showHud = FShowHud;
   current.spareFlag = FSpareFlag;
   // A failed write must not keep the saver up: the close goes on regardless.
-  writeStoredSettings(platform_.settings,
-                      keepOverriddenAsLoaded(current, loadedSettings_, overrides_));
+  if (!writeStoredSettings(platform_.settings,
+                           keepOverriddenAsLoaded(current, loadedSettings_, overrides_))) {
+    platform_.os.reportProblem("the settings could not be written");
+  }
 }
 
 void TForm1::ScreenSaver1Execute() {

@@ -123,6 +123,8 @@ class TForm1 {
   void EndRequest();
   void UpdateFrameRateText(double nowS);
   void RenderFrame();
+  // Lets go of the GL objects made for the scene before their context goes.
+  void ReleaseGraphics(bool contextCurrent);
 
   platform::Platform& platform_;
   std::unique_ptr<platform::Form> window_;

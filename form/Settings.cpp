@@ -17,15 +17,49 @@ constexpr ScrambledText kSpareFlag("SpareFlag");
 
 static_assert(std::endian::native == std::endian::little, "stored values are little-endian");
 
-bool readFlag(const platform::SettingsKey& key, const std::string& name, bool fallback) {
-  const auto value = key.read(name);
-  const std::optional<std::uint32_t> flag = value ? platform::dwordOf(*value) : std::nullopt;
-  return flag ? *flag != 0 : fallback;
+const char* typeName(platform::ValueType type) {
+  switch (type) {
+    case platform::ValueType::none:
+      return "untyped data";
+    case platform::ValueType::string:
+      return "text";
+    case platform::ValueType::binary:
+      return "binary data";
+    case platform::ValueType::dword:
+      return "a dword";
+    case platform::ValueType::other:
+      break;
+  }
+  return "data of another type";
 }
 
-double readFocalLength(const platform::SettingsKey& key, double fallback) {
-  const auto value = key.read(kFocalLength.text());
-  if (!value || value->type != platform::ValueType::binary || value->data.size() != 8) {
+void reportIgnored(const SettingsReport& report, const std::string& name,
+                   const platform::StoredValue& value, const char* wanted, const char* used) {
+  if (!report) return;
+  const std::size_t size = value.data.size();
+  report("ignored the stored " + name + ": " + typeName(value.type) + " (" + std::to_string(size) +
+         (size == 1 ? " byte" : " bytes") + ") where " + wanted + " belongs; using " + used);
+}
+
+bool readFlag(const platform::SettingsKey& key, const std::string& name, bool fallback,
+              const SettingsReport& report) {
+  const auto value = key.read(name);
+  if (!value) return fallback;
+  const std::optional<std::uint32_t> flag = platform::dwordOf(*value);
+  if (!flag) {
+    reportIgnored(report, name, *value, "a 4-byte dword", fallback ? "1" : "0");
+    return fallback;
+  }
+  return *flag != 0;
+}
+
+double readFocalLength(const platform::SettingsKey& key, double fallback,
+                       const SettingsReport& report) {
+  const std::string name = kFocalLength.text();
+  const auto value = key.read(name);
+  if (!value) return fallback;
+  if (value->type != platform::ValueType::binary || value->data.size() != 8) {
+    reportIgnored(report, name, *value, "an 8-byte binary double", "50");
     return fallback;
   }
   double focal = 0;
@@ -41,14 +75,14 @@ std::string hookKeyboardValueName() { return kHookKeyboard.text(); }
 std::string showHudValueName() { return kShowHud.text(); }
 std::string spareFlagValueName() { return kSpareFlag.text(); }
 
-StoredSettings readStoredSettings(platform::SettingsStore& store) {
+StoredSettings readStoredSettings(platform::SettingsStore& store, const SettingsReport& report) {
   StoredSettings settings;
   const auto key = store.openExisting(kKeyPath.text());
   if (!key) return settings;
-  settings.hookKeyboard = readFlag(*key, kHookKeyboard.text(), settings.hookKeyboard);
-  settings.showHud = readFlag(*key, kShowHud.text(), settings.showHud);
-  settings.spareFlag = readFlag(*key, kSpareFlag.text(), settings.spareFlag);
-  settings.focalLength = readFocalLength(*key, settings.focalLength);
+  settings.hookKeyboard = readFlag(*key, kHookKeyboard.text(), settings.hookKeyboard, report);
+  settings.showHud = readFlag(*key, kShowHud.text(), settings.showHud, report);
+  settings.spareFlag = readFlag(*key, kSpareFlag.text(), settings.spareFlag, report);
+  settings.focalLength = readFocalLength(*key, settings.focalLength, report);
   return settings;
 }
 

@@ -1,7 +1,9 @@
 // The four stored settings: their registry types, sizes, defaults and names.
 #pragma once
 
+#include <functional>
 #include <optional>
+#include <string>
 
 #include "platform/Platform.h"
 
@@ -29,9 +31,14 @@ StoredSettings applyOverrides(StoredSettings stored, const SettingsOverrides& ov
 StoredSettings keepOverriddenAsLoaded(StoredSettings current, const StoredSettings& loaded,
                                       const SettingsOverrides& overrides);
 
+// Receives one line for each stored value that is ignored.
+using SettingsReport = std::function<void(const std::string& text)>;
+
 // Every setting that cannot be read (missing key or value, another type, a focal length
-// that is not exactly 8 bytes) takes its default.
-StoredSettings readStoredSettings(platform::SettingsStore& store);
+// that is not exactly 8 bytes) takes its default. A value that is there but cannot be read
+// is reported; a missing one is not, as on a first run every value is missing.
+StoredSettings readStoredSettings(platform::SettingsStore& store,
+                                  const SettingsReport& report = {});
 
 // Writes all four, creating the key; false when the key cannot be opened or a write fails.
 bool writeStoredSettings(platform::SettingsStore& store, const StoredSettings& settings);

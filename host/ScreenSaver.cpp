@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <exception>
 
 namespace orbelia::host {
 namespace {
@@ -17,6 +18,18 @@ constexpr const char* kChangeLibrary = "mpr.dll";
 constexpr const char* kChangeEntry = "PwdChangePasswordA";
 constexpr const char* kPasswordProvider = "SCRSAVE";
 constexpr std::uint32_t kPollIntervalMs = 500;
+
+// Clears a flag when the scope ends, also on an exception.
+class ClosingScope {
+ public:
+  explicit ClosingScope(bool& flag) : flag_(flag) {}
+  ~ClosingScope() { flag_ = false; }
+  ClosingScope(const ClosingScope&) = delete;
+  ClosingScope& operator=(const ClosingScope&) = delete;
+
+ private:
+  bool& flag_;
+};
 
 // Older Windows versions stored the flag as a string such as "1".
 bool stringHoldsNonzeroInteger(const std::vector<std::uint8_t>& data) {
@@ -173,10 +186,16 @@ void TScreenSaver::HookedKeyPress(char&) { QueryClose(); }
 
 void TScreenSaver::PollTimerTick(bool isSelf) {
   const platform::Point position = platform_.os.cursorPos();
-  if (!isSelf && position != FLastCursorPos) {
-    if (QueryClose() && FPollTimer) FPollTimer->setEnabled(false);
-  }
+  const bool moved = position != FLastCursorPos;
   FLastCursorPos = position;
+  if (isSelf || !moved) return;
+  if (QueryClose()) {
+    if (FPollTimer) FPollTimer->setEnabled(false);
+    return;
+  }
+  // The pointer moved while the prompt was up: that was the user at the prompt, not a new
+  // request. Only a move after the refusal asks again.
+  FLastCursorPos = platform_.os.cursorPos();
 }
 
 bool TScreenSaver::PasswordRequired() const {
@@ -209,10 +228,21 @@ bool TScreenSaver::QueryClose() {
   // stack a second prompt on the first.
   if (FClosing) return false;
   FClosing = true;
+  // Cleared however the request ends: one that failed must not refuse every later one.
+  const ClosingScope closing(FClosing);
   bool canClose = true;
-  if (OnCloseQuery) OnCloseQuery(canClose);
+  if (OnCloseQuery) {
+    try {
+      OnCloseQuery(canClose);
+    } catch (const std::exception& error) {
+      // A saver the user cannot leave is worse than settings left unwritten; the password
+      // is still asked for below.
+      platform_.os.reportProblem(std::string("the close request's handler failed: ") +
+                                 error.what());
+      canClose = true;
+    }
+  }
   if (canClose && HonourWindowsPassword && PasswordRequired()) canClose = VerifyPassword();
-  FClosing = false;
   if (!canClose) return false;
   platform_.os.showCursor(true);
   owner_.sendClose();

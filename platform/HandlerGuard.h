@@ -11,6 +11,11 @@ namespace orbelia::platform {
 // OutputDebugString. Each backend defines it.
 void reportHandlerFailure(const char* what, const char* detail) noexcept;
 
+// A frame that failed is tried again after this pause, unless a message comes first: not at
+// once, which would report it at the frame rate, and not only at the next message, which a
+// preview (it has no timers) might never get.
+inline constexpr int kFailedFrameRetryMs = 1000;
+
 // Runs `handler` and answers whether it completed; `what` names it in the report.
 template <class Handler>
 bool callGuarded(const char* what, Handler&& handler) noexcept {

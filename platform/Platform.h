@@ -82,6 +82,12 @@ class Form {
   std::function<void()> onShow;
   // The native window went away from outside (the preview host destroyed its window).
   std::function<void()> onDestroyedByParent;
+  // The window's GL context is about to go with the window (closed, or taken away with its
+  // parent): what was made in it must be released now. `current` says whether the context
+  // is current for the handler; when it is not, the context takes its objects along and the
+  // handler may only forget them. Not raised when the form object itself is destroyed: its
+  // owner releases first.
+  std::function<void(bool current)> onContextEnding;
 };
 
 // The application object and its single-threaded message loop.
@@ -196,6 +202,9 @@ class OsServices {
   virtual void enterProgramDirectory() = 0;
   // The plain modal message box with an OK button, titled with the application's title.
   virtual void showMessage(const std::string& text) = 0;
+  // Tells whoever watches the program about a problem it worked around (bad settings, a
+  // failed handler): stderr, and on Windows also the debugger's output. One line, no dialog.
+  virtual void reportProblem(const std::string& text) = 0;
   virtual std::unique_ptr<Timer> createTimer() = 0;
 };
 

@@ -3,13 +3,16 @@
 #include "app/win32/resource.h"
 #include "dialog/win32/PropDlg.h"
 #include "engine/GlRenderer.h"
+#include "platform/HandlerGuard.h"
 #include "platform/win32/Win32Backend.h"
 
 #include <windows.h>
 
+#include <exception>
+
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE /*previous*/, LPSTR /*commandLine*/,
                    int /*showCommand*/) {
-  // Nothing may unwind out of the entry into the C runtime.
+  // Nothing may unwind out of the entry into the C runtime, and nothing ends it unreported.
   try {
     orbelia::platform::win32::Win32Backend backend(instance, IDI_ORBELIA);
     orbelia::platform::Platform platform = backend.platform();
@@ -20,7 +23,10 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE /*previous*/, LPSTR /*commandLi
           instance, LoadIconA(instance, MAKEINTRESOURCEA(IDI_ORBELIA)));
     };
     return orbelia::app::runProgram(platform, std::move(services));
+  } catch (const std::exception& error) {
+    orbelia::platform::reportHandlerFailure("start-up", error.what());
   } catch (...) {
-    return 1;
+    orbelia::platform::reportHandlerFailure("start-up", "an exception of unknown type");
   }
+  return 1;
 }

@@ -45,7 +45,9 @@ void Win32Application::run() {
         break;
       case Pumped::none: {
         int idleWaitMs = kWaitForMessage;
-        if (onIdle) callGuarded("frame", [&] { idleWaitMs = onIdle(); });
+        if (onIdle && !callGuarded("frame", [&] { idleWaitMs = onIdle(); })) {
+          idleWaitMs = kFailedFrameRetryMs;
+        }
         waitForMessage(idleWaitMs);
         break;
       }

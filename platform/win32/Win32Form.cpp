@@ -19,7 +19,11 @@ Rect primaryScreen() {
 Win32Form::Win32Form(Win32Application& application, const WindowClass& windowClass)
     : application_(application), windowClass_(windowClass) {}
 
-Win32Form::~Win32Form() { destroyNative(); }
+Win32Form::~Win32Form() {
+  // The owner is going too: it has released what it made in the context.
+  onContextEnding = nullptr;
+  destroyNative();
+}
 
 // --- properties --------------------------------------------------------------------
 
@@ -140,8 +144,9 @@ bool Win32Form::createNative() {
 void Win32Form::showNative() {
   if (!createNative()) return;
   if (IsWindowVisible(window_)) return;
-  // Raised here rather than from WM_SHOWWINDOW, which SW_SHOWMAXIMIZED does not send.
-  if (onShow) onShow();
+  // Raised here rather than from WM_SHOWWINDOW, which SW_SHOWMAXIMIZED does not send. The
+  // loop shows the form from outside any window procedure, so this is a boundary too.
+  if (onShow) callGuarded("show", onShow);
   if (state_ != NativeState::alive) return;
   const bool maximize = maximized_ && parent_ == 0;
   ShowWindow(window_, maximize ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL);
@@ -251,10 +256,19 @@ LRESULT Win32Form::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT Win32Form::onDestroy() {
+  // The window still exists during WM_DESTROY, even when its parent is going: the context
+  // can be made current once more for what was made in it to be deleted.
+  if (glContext_.valid() && onContextEnding) {
+    const bool current = glContext_.makeCurrent();
+    callGuarded("context ending", [&] { onContextEnding(current); });
+  }
   glContext_ = GlContext();
   visible_ = false;
-  // The preview host destroyed its window and ours with it.
-  if (!destroyingItself_ && parent_ != 0 && onDestroyedByParent) onDestroyedByParent();
+  // The preview host destroyed its window and ours with it. The application ends whatever
+  // the handler does.
+  if (!destroyingItself_ && parent_ != 0 && onDestroyedByParent) {
+    callGuarded("parent destroyed", onDestroyedByParent);
+  }
   application_.formDestroyed(*this);
   return 0;
 }

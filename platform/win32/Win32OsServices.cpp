@@ -3,6 +3,8 @@
 
 #include "platform/win32/CommandLine.h"
 
+#include <cstdio>
+
 namespace orbelia::platform::win32 {
 namespace {
 
@@ -113,6 +115,12 @@ void Win32OsServices::enterProgramDirectory() {
 void Win32OsServices::showMessage(const std::string& text) {
   // No owner: it runs during the form's creation, before any window of ours exists.
   MessageBoxA(nullptr, text.c_str(), application_.title().c_str(), MB_OK | MB_SETFOREGROUND);
+}
+
+// A saver has no console: the debugger's output, and stderr for a console that runs it.
+void Win32OsServices::reportProblem(const std::string& text) {
+  OutputDebugStringA(("Orbelia: " + text + "\n").c_str());
+  std::fprintf(stderr, "orbelia: %s\n", text.c_str());
 }
 
 std::unique_ptr<Timer> Win32OsServices::createTimer() {

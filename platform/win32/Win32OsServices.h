@@ -55,6 +55,7 @@ class Win32OsServices final : public OsServices {
   double highResSeconds() const override;
   void enterProgramDirectory() override;
   void showMessage(const std::string& text) override;
+  void reportProblem(const std::string& text) override;
   std::unique_ptr<Timer> createTimer() override;
 
  private:

@@ -76,7 +76,9 @@ void X11Application::run() {
     processMessages();
     if (finished()) break;
     int idleWaitMs = kWaitForMessage;
-    if (onIdle) callGuarded("frame", [&] { idleWaitMs = onIdle(); });
+    if (onIdle && !callGuarded("frame", [&] { idleWaitMs = onIdle(); })) {
+      idleWaitMs = kFailedFrameRetryMs;
+    }
     if (finished()) break;
     if (XEventsQueued(session_.display(), QueuedAfterFlush) > 0) continue;
     waitForWork(idleWaitMs);

@@ -400,7 +400,18 @@ void X11Form::sendClose() {
   if (closed_) return;
   closed_ = true;
   visible_ = false;
+  endContext(true);
   native_.release();
+}
+
+void X11Form::endContext(bool windowExists) {
+  if (!native_.context() || !onContextEnding) return;
+  // A window the server has destroyed cannot be drawn to: making the context current on it
+  // would only raise an X error.
+  const bool current =
+      windowExists && native_.window() &&
+      glXMakeCurrent(session_.display(), native_.window(), native_.context()) == True;
+  callGuarded("context ending", [&] { onContextEnding(current); });
 }
 
 bool X11Form::makeCurrent() {
@@ -479,6 +490,7 @@ void X11Form::onDestroyed(const XDestroyWindowEvent& event) {
   if (window && event.window == window) {
     // Destroyed from outside: only a foreign parent's end takes a child window with it.
     native_.markWindowGone();
+    endContext(false);
     native_.release();
     const bool embedded = watchedParent_ != 0 && watchedParent_ != session_.root();
     if (!closed_) {
@@ -492,6 +504,7 @@ void X11Form::onDestroyed(const XDestroyWindowEvent& event) {
     watchedParent_ = 0;
     if (window) {
       native_.markWindowGone();
+      endContext(false);
       native_.release();
     }
     closed_ = true;

@@ -96,6 +96,8 @@ class X11Form final : public Form {
   void onKey(XKeyEvent& event);
   void onDestroyed(const XDestroyWindowEvent& event);
   void reportDestroyedByParent();
+  // Raises onContextEnding before the context goes; current only while the window exists.
+  void endContext(bool windowExists);
 
   X11Session& session_;
   std::string caption_;

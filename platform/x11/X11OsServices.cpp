@@ -115,6 +115,11 @@ void X11OsServices::showMessage(const std::string& text) {
   std::fflush(stdout);
 }
 
+// stderr: XScreenSaver keeps it in the session's log.
+void X11OsServices::reportProblem(const std::string& text) {
+  std::fprintf(stderr, "orbelia: %s\n", text.c_str());
+}
+
 std::unique_ptr<Timer> X11OsServices::createTimer() {
   return std::make_unique<X11Timer>(session_.timers());
 }

@@ -28,6 +28,7 @@ class X11OsServices final : public OsServices {
   double highResSeconds() const override;
   void enterProgramDirectory() override;
   void showMessage(const std::string& text) override;
+  void reportProblem(const std::string& text) override;
   std::unique_ptr<Timer> createTimer() override;
 
  private:

@@ -76,9 +76,18 @@ class FakeForm : public platform::Form {
   void setCursorHidden(bool hidden) override { cursorHidden_ = hidden; }
   void setKeyPreview(bool keyPreview) override { keyPreview_ = keyPreview; }
   platform::WindowHandle handle() override { return 0x4711; }
+  // As the backends do: the context ends with the window, current while it still exists.
   void sendClose() override {
+    if (!closed_ && onContextEnding) onContextEnding(makeCurrent());
     closed_ = true;
     log_.add("form closed");
+  }
+  // The preview host destroys its window, and ours with it. On Windows the context can still
+  // be made current then; on X11 the window is already gone.
+  void destroyByParent(bool contextCanBeCurrent) {
+    if (onContextEnding) onContextEnding(contextCanBeCurrent && makeCurrent());
+    closed_ = true;
+    if (onDestroyedByParent) onDestroyedByParent();
   }
   // Without a GL surface (the unit tests) nothing is drawn; a render test binds its own.
   bool makeCurrent() override { return glSurface ? glSurface() : false; }
@@ -269,6 +278,10 @@ class FakeOs : public platform::OsServices {
   double highResSeconds() const override { return seconds; }
   void enterProgramDirectory() override { log_.add("program directory entered"); }
   void showMessage(const std::string& text) override { log_.add("message: " + text); }
+  void reportProblem(const std::string& text) override {
+    problems.push_back(text);
+    log_.add("problem: " + text);
+  }
   std::unique_ptr<platform::Timer> createTimer() override {
     auto timer = std::make_unique<FakeTimer>(log_);
     timers.push_back(timer.get());
@@ -289,6 +302,7 @@ class FakeOs : public platform::OsServices {
   std::uint32_t tickMs = 1000;
   double seconds = 1.0;
   std::vector<FakeTimer*> timers;
+  std::vector<std::string> problems;
 
  private:
   EventLog& log_;

@@ -19,8 +19,13 @@ TEST(CameraProjection, FieldOfViewByWindowAndFocalLength) {
     double horizontalDeg, verticalDeg;  // < 0: not checked
   };
   const Case cases[] = {
-      {1024, 768, 50, 107, 91}, {640, 480, 50, 80, 65},  {152, 112, 50, 23, 17},
-      {1024, 768, 30, 132, -1}, {1024, 768, 70, 88, -1},
+      {1024, 768, 50, 107, 91},
+      {640, 480, 50, 80, 65},
+      {152, 112, 50, 23, 17},
+      {1024, 768, 30, 132, -1},
+      {1024, 768, 70, 88, -1},
+      // A portrait screen is the landscape one turned: the two angles trade places.
+      {768, 1024, 50, 91, 107},
   };
   for (const Case& c : cases) {
     Camera camera;
@@ -36,24 +41,35 @@ TEST(CameraProjection, FieldOfViewByWindowAndFocalLength) {
 
 TEST(CameraProjection, NearPlaneFromFocalLengthAndLargerSide) {
   Camera camera;  // focal length 50, bias 0.1
+  // 1024 pixels at 96 per inch are 270.93 mm; a 50 mm lens puts the near plane at 100/270.93
+  // of the half-width, which the bias makes 0.05: 0.036909. The bias is a 32-bit 0.1.
   const Frustum f = camera.frustum(1024, 768);
-  // The bias is a 32-bit 0.1, hence the tolerance.
-  EXPECT_NEAR(f.nearDistance, 50.0 * 2 * 96 / (25.4 * 1024) * 0.1, 1e-8);
-  EXPECT_NEAR(f.right, 0.05, 1e-9);
-  EXPECT_NEAR(f.top, 0.1 * 768 / 2048.0, 1e-9);
+  EXPECT_NEAR(f.nearDistance, 0.0369094, 1e-7);
+  EXPECT_NEAR(f.right, 0.05, 1e-8);
+  EXPECT_NEAR(f.top, 0.0375, 1e-8);
   EXPECT_DOUBLE_EQ(f.left, -f.right);
   EXPECT_DOUBLE_EQ(f.bottom, -f.top);
-  // Portrait windows measure against their height.
-  EXPECT_NEAR(camera.frustum(300, 600).right, 0.1 * 300 / 1200.0, 1e-9);
-  EXPECT_NEAR(camera.skyDomeRadius(1024, 768), 0.9 * (f.nearDistance + 300), 1e-9);
+  // Portrait windows measure against their height: the same near plane as 600 x 300 wide.
+  const Frustum portrait = camera.frustum(300, 600);
+  EXPECT_NEAR(portrait.right, 0.025, 1e-8);
+  EXPECT_NEAR(portrait.top, 0.05, 1e-8);
+  EXPECT_NEAR(portrait.nearDistance, 0.0629921, 1e-7);
+  // The dome sits just inside the near plane plus the 300-unit depth of view: 270 units.
+  EXPECT_NEAR(camera.skyDomeRadius(1024, 768), 270.0332, 1e-4);
 }
 
-TEST(CameraProjection, FocalLengthZeroNegativeOrNaNBecomesOne) {
+TEST(CameraProjection, FocalLengthZeroNegativeNaNOrInfiniteBecomesOne) {
   struct Case {
     float given, expected;
   };
-  const Case cases[] = {
-      {0, 1}, {-5, 1}, {std::numeric_limits<float>::quiet_NaN(), 1}, {0.5f, 0.5f}, {42.4f, 42.4f}};
+  const Case cases[] = {{0, 1},
+                        {-5, 1},
+                        {std::numeric_limits<float>::quiet_NaN(), 1},
+                        {std::numeric_limits<float>::infinity(), 1},
+                        {-std::numeric_limits<float>::infinity(), 1},
+                        {0.5f, 0.5f},
+                        {42.4f, 42.4f},
+                        {std::numeric_limits<float>::max(), std::numeric_limits<float>::max()}};
   for (const Case& c : cases) {
     Camera camera;
     camera.setFocalLength(c.given);

@@ -198,6 +198,36 @@ TEST(TexturePrep, ResamplingKeepsAnEdgeWhereItWas) {
   EXPECT_EQ(out.pixel(7, 0)[0], 255);
 }
 
+// The picture is its own mirror image with black and white swapped, and so must the resampled
+// one be: pixels next to the edge shifted by half a texel would break the symmetry.
+TEST(TexturePrep, ResamplingPutsTheEdgeExactlyBetweenTheMiddlePixels) {
+  struct Case {
+    int widthPx, heightPx;
+  };
+  const Case cases[] = {{6, 1}, {1, 6}, {12, 3}, {3, 12}, {10, 1}};
+  for (const Case& c : cases) {
+    const bool across = c.widthPx >= c.heightPx;
+    Bytes pixels;
+    for (int y = 0; y < c.heightPx; ++y) {
+      for (int x = 0; x < c.widthPx; ++x) {
+        const bool white = across ? x >= c.widthPx / 2 : y >= c.heightPx / 2;
+        pixels.insert(pixels.end(), 3, white ? 255 : 0);
+      }
+    }
+    const RgbaImage out =
+        resampleToPowerOfTwo(toRgba(rgbImage(c.widthPx, c.heightPx, pixels)), 1024);
+    const int n = across ? out.width : out.height;
+    SCOPED_TRACE(::testing::Message() << c.widthPx << "x" << c.heightPx);
+    const auto at = [&](int i) { return int(across ? out.pixel(i, 0)[0] : out.pixel(0, i)[0]); };
+    for (int i = 0; i < n; ++i) EXPECT_EQ(at(i) + at(n - 1 - i), 255) << "pixel " << i;
+    // Next to the edge: a blend, darker on the black side.
+    EXPECT_GT(at(n / 2 - 1), 0);
+    EXPECT_LT(at(n / 2 - 1), 128);
+    EXPECT_GT(at(n / 2), 128);
+    EXPECT_LT(at(n / 2), 255);
+  }
+}
+
 TEST(TexturePrep, StepsRunInOrderAlphaBeforeGammaAndMipmapsDownToOnePixel) {
   // luminance alpha is taken before gamma brightens the colour.
   const PreparedTexture t = prepareTexture(rgbImage(200, 40, Bytes(200 * 40 * 3, 64)),

@@ -2,6 +2,7 @@
 // the close request and what a run writes back to the stored settings.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <optional>
 #include <set>
@@ -122,7 +123,8 @@ TEST_F(FormFixture, UnreadableFocalLengthIsWrittenBackAsAnEightByteFifty) {
 }
 
 TEST_F(FormFixture, FocalLengthThatIsNotPositiveBecomesOne) {
-  for (double stored : {0.0, -20.0, std::nan("")}) {
+  // Beyond single precision a double narrows to infinity, which no lens has either.
+  for (double stored : {0.0, -20.0, std::nan(""), HUGE_VAL, -HUGE_VAL, 1e300}) {
     FakePlatform fresh;
     fresh.settings.keys[settingsKeyPath()][focalLengthValueName()] =
         FakeSettingsStore::binaryDouble(stored);
@@ -132,7 +134,26 @@ TEST_F(FormFixture, FocalLengthThatIsNotPositiveBecomesOne) {
     fresh.os.cursor.x += 1;
     fresh.os.timers.at(1)->tick();
     EXPECT_EQ(storedFocal(fresh), 1.0) << stored;
+    ASSERT_EQ(fresh.os.problems.size(), 1u) << stored;
+    EXPECT_NE(fresh.os.problems[0].find("focal length"), std::string::npos) << fresh.os.problems[0];
   }
+}
+
+TEST_F(FormFixture, BadStoredValuesAreReportedOnceAndGoodOnesKept) {
+  Store(fake, focalLengthValueName(), FakeSettingsStore::string("35"));
+  Store(fake, showHudValueName(), FakeSettingsStore::dword(0));
+  Store(fake, spareFlagValueName(), platform::StoredValue{platform::ValueType::other, {0, 0}});
+  create({"/s"});
+  EXPECT_EQ(form->FocalLength(), 50.0f);
+  EXPECT_FALSE(form->HudVisible()) << "the good HUD flag was dropped";
+  EXPECT_EQ(fake.os.problems.size(), 2u) << "one line for each of the two bad values";
+  form->Idle();
+  form->Timer1Timer();
+  EXPECT_EQ(fake.os.problems.size(), 2u) << "reported again while running";
+  movePointerAndTick();
+  EXPECT_EQ(storedFocal(fake), 50.0);
+  EXPECT_EQ(storedDword(fake, showHudValueName()), 0u);
+  EXPECT_EQ(storedDword(fake, spareFlagValueName()), 1u);
 }
 
 TEST_F(FormFixture, PreviewHidesTheHudNeverStartsTheTimerAndWritesNothing) {
@@ -154,6 +175,8 @@ TEST_F(FormFixture, FailedSettingsWriteDoesNotKeepTheSaverUp) {
   create({"/s"});
   movePointerAndTick();
   EXPECT_TRUE(fake.lastForm->closed_);
+  ASSERT_EQ(fake.os.problems.size(), 1u);
+  EXPECT_NE(fake.os.problems[0].find("could not be written"), std::string::npos);
 }
 
 TEST_F(FormFixture, RefusedPasswordWritesTheSettingsAndLeavesTheSceneStill) {

@@ -2,6 +2,8 @@
 // input watching and the password-verified close request.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "host/ScreenSaver.h"
 #include "tests/unit/FakePlatform.h"
 
@@ -360,6 +362,82 @@ TEST_F(SaverFixture, OneCloseRequestAtATime) {
   EXPECT_FALSE(nestedResult);
   EXPECT_FALSE(saver.Closing());
   EXPECT_FALSE(form.closed_);
+}
+
+TEST_F(SaverFixture, PointerMovedDuringARefusedPromptAsksNoSecondTime) {
+  requirePassword(FakeSettingsStore::dword(1));
+  installVerifier();
+  fake.os.passwordAccepted = false;
+  int prompts = 0;
+  // The user moves the pointer while typing at the prompt; its loop keeps the ticks coming.
+  fake.os.duringVerify = [&] {
+    ++prompts;
+    fake.os.cursor = {640, 480};
+    fake.os.timers[0]->tick();
+  };
+  start({"/s"});
+  auto& poll = *fake.os.timers[0];
+  fake.os.cursor.x += 5;
+  poll.tick();
+  ASSERT_EQ(prompts, 1);
+  for (int tick = 0; tick < 4; ++tick) poll.tick();
+  EXPECT_EQ(prompts, 1) << "the saver asked again without any input after the refusal";
+  fake.os.duringVerify = [&] { ++prompts; };
+  fake.os.cursor.y += 1;
+  poll.tick();
+  EXPECT_EQ(prompts, 2) << "a move after the refusal is a new request";
+}
+
+struct ThrowingStep {
+  const char* name;
+  bool closeHandlerThrows;
+  bool verifierThrows;
+  bool expectClosed;
+};
+
+TEST_F(SaverFixture, AFailedCloseRequestNeitherTrapsTheUserNorSkipsThePassword) {
+  const ThrowingStep cases[] = {
+      // The user asked to leave: the close goes on, with the password still verified.
+      {"close handler throws", true, false, true},
+      // Nothing verified the password: the saver stays, and the next request can close it.
+      {"verification throws", false, true, false},
+  };
+  for (const ThrowingStep& c : cases) {
+    FakePlatform fresh;
+    FakeForm owner(fresh.log);
+    TScreenSaver component(fresh.platform, owner);
+    fresh.settings.keys["Control Panel\\Desktop"]["ScreenSaveUsePassword"] =
+        FakeSettingsStore::dword(1);
+    fresh.os.libraries[kVerifyPath] = {"VerifyScreenSavePwd"};
+    int verifications = 0;
+    component.OnCloseQuery = [&](bool&) {
+      if (c.closeHandlerThrows) throw std::runtime_error("registry gone");
+    };
+    fresh.os.duringVerify = [&] {
+      ++verifications;
+      if (c.verifierThrows) throw std::runtime_error("prompt failed");
+    };
+    fresh.os.arguments = {"/s"};
+    component.Loaded();
+    bool closed = false;
+    try {
+      closed = component.QueryClose();
+    } catch (const std::runtime_error&) {
+      // Passed on to the loop's boundary, which reports it.
+    }
+    EXPECT_EQ(closed, c.expectClosed) << c.name;
+    EXPECT_EQ(owner.closed_, c.expectClosed) << c.name;
+    EXPECT_EQ(verifications, 1) << c.name << ": the password was not asked for";
+    EXPECT_FALSE(component.Closing()) << c.name << ": the request never ended";
+    if (c.closeHandlerThrows) {
+      ASSERT_EQ(fresh.os.problems.size(), 1u) << c.name;
+      EXPECT_NE(fresh.os.problems[0].find("registry gone"), std::string::npos) << c.name;
+    }
+    if (!c.expectClosed) {
+      fresh.os.duringVerify = [&] { ++verifications; };
+      EXPECT_TRUE(component.QueryClose()) << c.name << ": a later request could not close";
+    }
+  }
 }
 
 TEST(SystemDirectoryPath, EndsWithOneBackslash) {

@@ -39,6 +39,20 @@ TEST(StoredSettings, ReadTakesEachDefaultWhereTheValueCannotBeRead) {
       {"focal as 4 bytes",
        {{focal, platform::StoredValue{platform::ValueType::binary, {0, 0, 0x0c, 0x42}}}},
        {50.0, true, true, true}},
+      // 35.0 as a double, then one more byte: not the 8 bytes of a focal length.
+      {"focal as 9 bytes",
+       {{focal,
+         platform::StoredValue{platform::ValueType::binary, {0, 0, 0, 0, 0, 0x80, 0x41, 0x40, 0}}}},
+       {50.0, true, true, true}},
+      {"focal as 16 bytes",
+       {{focal, platform::StoredValue{platform::ValueType::binary,
+                                      {0, 0, 0, 0, 0, 0x80, 0x41, 0x40, 0, 0, 0, 0, 0, 0x80, 0x41,
+                                       0x40}}}},
+       {50.0, true, true, true}},
+      {"focal as 35.0",
+       {{focal,
+         platform::StoredValue{platform::ValueType::binary, {0, 0, 0, 0, 0, 0x80, 0x41, 0x40}}}},
+       {35.0, true, true, true}},
       {"flag as binary",
        {{hud, platform::StoredValue{platform::ValueType::binary, {0, 0, 0, 0}}}},
        {50.0, true, true, true}},
@@ -56,6 +70,53 @@ TEST(StoredSettings, ReadTakesEachDefaultWhereTheValueCannotBeRead) {
     EXPECT_EQ(read.showHud, c.expected.showHud) << c.name;
     EXPECT_EQ(read.spareFlag, c.expected.spareFlag) << c.name;
   }
+}
+
+// Every user's stored settings live under these names: a changed letter would silently drop
+// them all, so they are written out here rather than taken from the code.
+TEST(StoredSettings, KeyPathAndValueNamesAreTheOnesUsersHaveStored) {
+  const std::pair<std::string, std::string> names[] = {
+      {settingsKeyPath(), "Software\\Orbelia\\Screensaver"},
+      {focalLengthValueName(), "FocalLength"},
+      {hookKeyboardValueName(), "HookKeyboard"},
+      {showHudValueName(), "ShowHud"},
+      {spareFlagValueName(), "SpareFlag"},
+  };
+  for (const auto& [actual, stored] : names) EXPECT_EQ(actual, stored);
+
+  // And reading and writing use them: a run finds what a user's earlier run left.
+  FakePlatform fake;
+  auto& values = fake.settings.keys["Software\\Orbelia\\Screensaver"];
+  values["FocalLength"] = FakeSettingsStore::binaryDouble(64.0);
+  values["HookKeyboard"] = FakeSettingsStore::dword(0);
+  values["ShowHud"] = FakeSettingsStore::dword(0);
+  values["SpareFlag"] = FakeSettingsStore::dword(0);
+  const StoredSettings read = readStoredSettings(fake.settings);
+  EXPECT_EQ(read.focalLength, 64.0);
+  EXPECT_FALSE(read.hookKeyboard || read.showHud || read.spareFlag);
+  ASSERT_TRUE(writeStoredSettings(fake.settings, {42.0, true, true, true}));
+  EXPECT_EQ(fake.settings.keys.size(), 1u) << "written under another key";
+  EXPECT_EQ(values.size(), 4u) << "written under other names";
+  EXPECT_EQ(values["HookKeyboard"].data, FakeSettingsStore::dword(1).data);
+}
+
+TEST(StoredSettings, EachValueThatIsThereButUnreadableIsReportedOnce) {
+  FakePlatform fake;
+  auto& values = fake.settings.keys[settingsKeyPath()];
+  values[focalLengthValueName()] = FakeSettingsStore::dword(35);
+  values[showHudValueName()] = FakeSettingsStore::string("0");
+  values[spareFlagValueName()] = FakeSettingsStore::dword(0);
+  std::vector<std::string> reported;
+  const StoredSettings read =
+      readStoredSettings(fake.settings, [&](const std::string& text) { reported.push_back(text); });
+  EXPECT_EQ(read.focalLength, 50.0);
+  EXPECT_TRUE(read.showHud);
+  EXPECT_FALSE(read.spareFlag);
+  ASSERT_EQ(reported.size(), 2u) << "the missing hook flag or the good spare flag was reported";
+  EXPECT_NE(reported[0].find(showHudValueName()), std::string::npos) << reported[0];
+  EXPECT_NE(reported[0].find("using 1"), std::string::npos) << reported[0];
+  EXPECT_NE(reported[1].find(focalLengthValueName()), std::string::npos) << reported[1];
+  EXPECT_NE(reported[1].find("using 50"), std::string::npos) << reported[1];
 }
 
 TEST(StoredSettings, MissingKeyGivesEveryDefaultAndCreatesNothing) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cstdio>
 
 #include "form/StatusText.h"
 
@@ -33,15 +34,27 @@ TEST(surfaceDistanceKm, MeasuresFromTheSurfaceAndShrinksPluto) {
   EXPECT_EQ(formatDistance(surfaceDistanceKm(0.05f, 0.1f, false)), "-3000.0 km");
 }
 
-TEST(formatFrameRate, OneDecimalAndAPointWhateverTheLocale) {
+TEST(formatFrameRate, OneDecimalAndAPoint) {
   EXPECT_EQ(formatFrameRate(59.96f), "60.0 FPS");
   EXPECT_EQ(formatFrameRate(0.0f), "0.0 FPS");
-  // A locale with a decimal comma must not leak into the texts.
-  if (std::setlocale(LC_NUMERIC, "de_DE.UTF-8") || std::setlocale(LC_NUMERIC, "fr_FR.UTF-8")) {
-    EXPECT_EQ(formatFrameRate(12.34f), "12.3 FPS");
-    EXPECT_EQ(formatDistance(1.25f), "1.2 km");
-    std::setlocale(LC_NUMERIC, "C");
+}
+
+// Restores the C number format however the test ends.
+struct NumericLocale {
+  ~NumericLocale() { std::setlocale(LC_NUMERIC, "C"); }
+};
+
+TEST(formatFrameRate, APointEvenWhereTheLocaleWritesADecimalComma) {
+  NumericLocale restore;
+  if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8") && !std::setlocale(LC_NUMERIC, "fr_FR.UTF-8")) {
+    GTEST_SKIP() << "no de_DE.UTF-8 or fr_FR.UTF-8 locale here (scripts/setup makes de_DE.UTF-8)";
   }
+  char plain[16];
+  std::snprintf(plain, sizeof plain, "%.1f", 12.34);
+  ASSERT_STREQ(plain, "12,3") << "this locale does not write a decimal comma";
+  EXPECT_EQ(formatFrameRate(12.34f), "12.3 FPS");
+  EXPECT_EQ(formatDistance(1.25f), "1.2 km");
+  EXPECT_EQ(formatDistance(-3000.0f), "-3000.0 km");
 }
 
 }  // namespace

@@ -190,19 +190,34 @@ TEST_F(TourTest, RefusedPasswordKeepsTheSaverRunningAfterAKey) {
 }
 
 TEST_F(TourTest, TimerTickWritesTheCaptionAndBothHudLines) {
+  struct Case {
+    std::uint32_t target;
+    float cameraUnits;  // from the body's centre
+    const char* name;
+    const char* distance;  // one unit is 60000 km; Pluto's readout is a tenth of that
+  };
+  const Case cases[] = {
+      {3, 0.25f, "Earth", "9000.0 km"},      // 0.15 units above a radius of 0.1
+      {0, 40, "Sun", "1746000.0 km"},        // 29.1 units above a radius of 10.9
+      {9, 1.381f, "Neptune", "60000.0 km"},  // 1 unit above a radius of 0.381
+      {10, 10, "Pluto", "57660.0 km"},       // 9.61 units above a radius of 0.39, a tenth
+  };
   create();
   fake.application.setMainForm(&form->Window());
   fake.application.run();
-  form->SelectTarget(3);
-  objects().GLCamera1->setPosition({0.25f, 0, 0});
-  fake.os.timers.at(0)->tick();
-  EXPECT_EQ(objects().GLHUDText1->text, "Target: Earth");
-  EXPECT_EQ(objects().GLHUDText2->text, "Distance: 9000.0 km");
-  const std::string caption = fake.lastForm->caption_;
-  EXPECT_TRUE(std::regex_match(
-      caption, std::regex(R"(\d+\.\d FPS  Time: \(YY:MM:DD:HH\)  99:12:30:00 Target: Earth )"
-                          R"(Distance: 9000\.0 km)")))
-      << caption;
+  for (const Case& c : cases) {
+    form->SelectTarget(c.target);
+    objects().GLCamera1->setPosition({c.cameraUnits, 0, 0});
+    fake.os.timers.at(0)->tick();
+    EXPECT_EQ(objects().GLHUDText1->text, std::string("Target: ") + c.name);
+    EXPECT_EQ(objects().GLHUDText2->text, std::string("Distance: ") + c.distance);
+    const std::string caption = fake.lastForm->caption_;
+    EXPECT_TRUE(std::regex_match(
+        caption, std::regex(std::string(R"(\d+\.\d FPS  Time: \(YY:MM:DD:HH\)  99:12:30:00 )") +
+                            "Target: " + c.name + " Distance: " +
+                            std::regex_replace(c.distance, std::regex(R"(\.)"), R"(\.)"))))
+        << caption;
+  }
 }
 
 TEST_F(TourTest, PreviewNeverWritesTheCaptionOrTheHud) {

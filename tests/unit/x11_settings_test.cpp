@@ -113,12 +113,64 @@ TEST(SettingsText, SkipsEveryUnreadableLineAndReadsTheRest) {
   for (const Case& c : cases) {
     // The broken line comes first in its section: a good line after it must still count.
     const std::string text = "Loose=dword:5\n[K]\n" + std::string(c.line) + "\nGood=dword:3\n";
-    const SettingsDocument document = parseSettingsText(text);
+    std::vector<std::string> ignored;
+    const SettingsDocument document = parseSettingsText(text, &ignored);
     ASSERT_EQ(document.count("K"), 1u) << c.why;
     const SettingsValues& values = document.at("K");
     EXPECT_EQ(values.count("Name"), 0u) << c.why;
     EXPECT_EQ(values.size(), c.line[0] == '[' ? 0u : 1u) << c.why;
     EXPECT_EQ(document.count(""), 0u) << "a value before any section was kept";
+    // Said once each: the loose value on line 1 and the broken line 3.
+    ASSERT_EQ(ignored.size(), 2u) << c.why;
+    EXPECT_EQ(ignored[0].rfind("line 1 'Loose=dword:5'", 0), 0u) << ignored[0];
+    EXPECT_EQ(ignored[1].rfind("line 3 '" + std::string(c.line) + "': ", 0), 0u) << ignored[1];
+  }
+}
+
+TEST(SettingsText, HexDigitsReadInEitherCase) {
+  // 1.0 as a little-endian double: 3ff0000000000000 stored lowest byte first.
+  const StoredValue one = binaryDouble(1.0);
+  for (const char* text : {"000000000000F03F", "000000000000f03f", "000000000000F03f"}) {
+    const auto document = parseSettingsText(std::string("[K]\nFocal=binary:") + text + "\n");
+    ASSERT_EQ(document.count("K"), 1u) << text;
+    EXPECT_EQ(document.at("K"), (SettingsValues{{"Focal", one}})) << text;
+  }
+}
+
+TEST(SettingsText, OfAValueGivenTwiceTheLaterCountsAndTheEarlierIsNamed) {
+  std::vector<std::string> ignored;
+  const auto document =
+      parseSettingsText("[K]\nFlag=dword:1\nOther=dword:2\nFlag=dword:0\n", &ignored);
+  EXPECT_EQ(document.at("K"), (SettingsValues{{"Flag", dword(0)}, {"Other", dword(2)}}));
+  ASSERT_EQ(ignored.size(), 1u);
+  EXPECT_EQ(ignored[0], "line 2 'Flag': given again on line 4, which counts");
+}
+
+TEST(SettingsText, JunkAndHugeLinesAreQuotedShortAndPrintable) {
+  struct Case {
+    const char* name;
+    std::string text;
+  };
+  std::string junk;
+  for (int i = 0; i < 4096; ++i) junk += static_cast<char>((i * 7919) % 256);
+  const Case cases[] = {
+      {"binary junk", junk},
+      {"a 10 MB line", "[K]\nFocal=binary:" + std::string(10 * 1024 * 1024, '4') + "x\n"},
+      {"a 10 MB name", "[K]\n" + std::string(10 * 1024 * 1024, 'n') + "=dword:1,5\n"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> ignored;
+    const auto document = parseSettingsText(c.text, &ignored);
+    EXPECT_FALSE(ignored.empty()) << c.name;
+    for (const std::string& line : ignored) {
+      EXPECT_LT(line.size(), 200u) << c.name;
+      for (char ch : line) {
+        EXPECT_TRUE(ch >= 0x20 && ch < 0x7f) << c.name << ": byte " << int(ch) << " in " << line;
+      }
+    }
+    if (document.count("K")) {
+      EXPECT_EQ(document.at("K").count("Focal"), 0u) << c.name;
+    }
   }
 }
 

@@ -2,8 +2,12 @@
 // full-screen saver and the preview, how each ends, and what the settings file holds then.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -302,6 +306,60 @@ TEST_F(OrbeliaProgram, BackendDeliversEachTypedCharacterAndWakesForTimers) {
   EXPECT_EQ(keys, "65 27 13 8 43 57 113 ") << probe.standardOutput();
 }
 
+// The backend raises onContextEnding before the context goes: current, with what was made in
+// it still there, while the window exists; not current once the server has destroyed it.
+class ContextEnding : public OrbeliaProgram, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(ContextEnding, RunsBeforeTheContextGoesWithItsObjectsStillThere) {
+  const std::string how = GetParam();
+  ChildProcess probe(ORBELIA_X11_PROBE, {}, {}, scratch_.path());
+  Window window = 0;
+  ASSERT_TRUE(waitUntil(
+      [&] {
+        window = display_.findWindow(probe.pid());
+        return window != 0 && probe.standardOutput().find("shown\n") != std::string::npos;
+      },
+      kStartSeconds));
+  std::string expected = "context ending current=1 list=1\n";
+  if (how == "key") {
+    ASSERT_EQ(runTool({"xdotool", "windowactivate", "--sync", std::to_string(window)}), 0);
+    ASSERT_EQ(runTool({"xdotool", "key", "q"}), 0);
+  } else if (how == "closeRequest") {
+    display_.requestClose(window);
+  } else {
+    display_.destroyWindow(window);
+    expected = "context ending current=0 list=0\n";
+  }
+  EXPECT_EQ(probe.waitForExit(kEndSeconds), 0);
+  const std::string output = probe.standardOutput();
+  EXPECT_NE(output.find(expected), std::string::npos) << output;
+  EXPECT_LT(output.find("context ending"), output.find("ended\n")) << output;
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, ContextEnding,
+                         ::testing::Values("key", "closeRequest", "destroyedFromOutside"),
+                         [](const auto& info) { return std::string(info.param); });
+
+// A frame that throws is reported on stderr, and the loop tries it again a moment later even
+// with nothing else to wake it.
+TEST_F(OrbeliaProgram, BackendReportsAFailingFrameAndGoesOn) {
+  ChildProcess probe(ORBELIA_X11_PROBE, {"--failing-frames"}, {}, scratch_.path());
+  EXPECT_TRUE(waitUntil(
+      [&] { return probe.standardOutput().find("frame 3\n") != std::string::npos; }, kStartSeconds))
+      << probe.standardOutput();
+  const std::string errors = probe.standardError();
+  const std::string line = "orbelia: frame failed: from a frame\n";
+  const auto first = errors.find(line);
+  ASSERT_NE(first, std::string::npos) << errors;
+  EXPECT_NE(errors.find(line, first + 1), std::string::npos) << errors;
+  EXPECT_EQ(errors.find(line, errors.find(line, first + 1) + 1), std::string::npos)
+      << "one report for each failed frame: " << errors;
+  const Window window = display_.findWindow(probe.pid());
+  ASSERT_NE(window, 0u);
+  display_.requestClose(window);
+  EXPECT_EQ(probe.waitForExit(kEndSeconds), 0);
+}
+
 TEST_F(OrbeliaProgram, FullScreenSaverCoversTheScreenHidesThePointerAndEndsWhenItMoves) {
   display_.movePointer(20, 20);
   auto program = start({"-fullscreen"});
@@ -335,6 +393,166 @@ TEST_F(OrbeliaProgram, FullScreenSaverCoversTheScreenHidesThePointerAndEndsWhenI
   EXPECT_EQ(doubleOf(values.at(form::focalLengthValueName())), 50.0);
   EXPECT_EQ(values.at(form::showHudValueName()).type, platform::ValueType::dword);
 }
+
+// A settings file with bad lines: the saver starts and draws, says on stderr what it ignored,
+// and at its end writes the sound value of each bad setting and keeps each good one.
+struct BadSettingsCase {
+  const char* name;
+  std::string body;  // the lines after the section header
+  std::vector<std::string> stderrHas;
+  double focalLength;  // as written back
+  std::uint32_t showHud, spareFlag;
+};
+
+void PrintTo(const BadSettingsCase& c, std::ostream* out) { *out << c.name; }
+
+std::string hexOf(double value) {
+  unsigned char bytes[8];
+  std::memcpy(bytes, &value, 8);
+  std::string text;
+  for (unsigned char byte : bytes) {
+    char digits[3];
+    std::snprintf(digits, sizeof digits, "%02x", byte);
+    text += digits;
+  }
+  return text;
+}
+
+std::string junkBytes() {
+  std::string junk;
+  for (int i = 0; i < 64 * 1024; ++i) junk += static_cast<char>((i * 2654435761u) >> 24);
+  return junk;
+}
+
+const BadSettingsCase kBadSettingsCases[] = {
+    {"BinaryJunk", junkBytes(), {"settings.ini: ignored line 1 "}, 50, 1, 1},
+    {"TenMegabyteLine",
+     "ShowHud=dword:0\nFocalLength=binary:" + std::string(10 * 1024 * 1024, '0') + "\n",
+     {"ignored the stored FocalLength: binary data (5242880 bytes) where an 8-byte"},
+     50,
+     0,
+     1},
+    {"DecimalComma",
+     "FocalLength=binary:" + hexOf(35) + "\nShowHud=dword:0,5\n",
+     {"ignored line 3 'ShowHud=dword:0,5': a dword is written as decimal digits"},
+     35,
+     1,
+     1},
+    {"NotANumber",
+     "FocalLength=binary:" + hexOf(std::nan("")) + "\nShowHud=dword:nan\nSpareFlag=dword:0\n",
+     {"the stored focal length nan cannot be used; using 1", "'ShowHud=dword:nan'"},
+     1,
+     1,
+     0},
+    {"Infinite",
+     "FocalLength=binary:" + hexOf(HUGE_VAL) + "\nSpareFlag=dword:inf\nShowHud=dword:0\n",
+     {"the stored focal length inf cannot be used; using 1", "'SpareFlag=dword:inf'"},
+     1,
+     0,
+     1},
+    {"NegativeAndHuge",
+     "FocalLength=binary:" + hexOf(-5) +
+         "\nShowHud=dword:-1\nSpareFlag=dword:99999999999\nHookKeyboard=dword:0\n",
+     {"focal length -5 cannot be used", "'ShowHud=dword:-1'", "a dword is at most 4294967295"},
+     1,
+     1,
+     1},
+    {"HugeFocalLength",
+     "FocalLength=binary:" + hexOf(1e300) + "\n",
+     {"the stored focal length 1e+300 cannot be used; using 1"},
+     1,
+     1,
+     1},
+    {"DuplicateKeys",
+     "ShowHud=dword:1\nFocalLength=binary:" + hexOf(40) + "\nShowHud=dword:0\n",
+     {"ignored line 2 'ShowHud': given again on line 4, which counts"},
+     40,
+     0,
+     1},
+};
+
+class BadSettingsFile : public OrbeliaProgram,
+                        public ::testing::WithParamInterface<BadSettingsCase> {};
+
+TEST_P(BadSettingsFile, StartsDrawsSaysWhatItIgnoredAndWritesSoundValues) {
+  const BadSettingsCase& c = GetParam();
+  ASSERT_EQ(system(("mkdir -p '" + settingsFolder() + "'").c_str()), 0);
+  const std::string header = c.body == junkBytes() ? "" : "[" + form::settingsKeyPath() + "]\n";
+  writeFile(settingsPath(), header + c.body);
+  display_.movePointer(30, 30);
+  auto program = start({"-fullscreen"});
+  const Window window = waitForTopLevel(*program);
+  ASSERT_NE(window, 0u) << program->standardError();
+  EXPECT_TRUE(waitForSky(window)) << "it does not draw";
+  display_.movePointer(31, 30);
+  ASSERT_EQ(program->waitForExit(kEndSeconds), 0) << "moving the pointer did not end the saver";
+  const std::string errors = program->standardError();
+  for (const std::string& expected : c.stderrHas) {
+    EXPECT_NE(errors.find(expected), std::string::npos) << "missing '" << expected << "' in\n"
+                                                        << errors;
+  }
+  EXPECT_LT(std::count(errors.begin(), errors.end(), '\n'), 16) << "stderr floods:\n" << errors;
+  const auto values = storedSettings();
+  ASSERT_EQ(values.size(), 4u)
+      << readFile(settingsPath()).value_or("(no settings file)").substr(0, 400);
+  EXPECT_EQ(doubleOf(values.at(form::focalLengthValueName())), c.focalLength);
+  EXPECT_EQ(platform::dwordOf(values.at(form::showHudValueName())), c.showHud);
+  EXPECT_EQ(platform::dwordOf(values.at(form::spareFlagValueName())), c.spareFlag);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BadSettingsFile, ::testing::ValuesIn(kBadSettingsCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A settings file the user may not write, or whose folder they may not write, is left as it
+// was; the saver still runs, ends cleanly and says why nothing was written. As root, which
+// may write anything, the saver runs as nobody.
+class UnwritableSettings : public OrbeliaProgram,
+                           public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(UnwritableSettings, AreLeftAsTheyWereAndTheSaverStillEndsCleanly) {
+  const bool folderLocked = std::string(GetParam()) == "Folder";
+  const std::string stored = "[" + form::settingsKeyPath() + "]\n" + form::showHudValueName() +
+                             "=dword:0\n" + form::focalLengthValueName() + "=binary:" + hexOf(42) +
+                             "\n";
+  ASSERT_EQ(system(("mkdir -p '" + settingsFolder() + "'").c_str()), 0);
+  writeFile(settingsPath(), stored);
+  ASSERT_EQ(::chmod(scratch_.path().c_str(), 0755), 0);
+  ASSERT_EQ(::chmod(configHome().c_str(), 0755), 0);
+  ASSERT_EQ(::chmod(settingsFolder().c_str(), folderLocked ? 0555 : 0777), 0);
+  ASSERT_EQ(::chmod(settingsPath().c_str(), folderLocked ? 0666 : 0444), 0);
+
+  display_.movePointer(40, 40);
+  Environment environment{{"XDG_CONFIG_HOME", configHome()},
+                          {"XSCREENSAVER_WINDOW", std::nullopt},
+                          {"MESA_SHADER_CACHE_DISABLE", "true"}};
+  std::unique_ptr<ChildProcess> program;
+  if (::geteuid() == 0) {
+    program = std::make_unique<ChildProcess>(
+        "setpriv",
+        std::vector<std::string>{"--reuid=nobody", "--regid=nogroup", "--clear-groups",
+                                 ORBELIA_PROGRAM, "-fullscreen"},
+        environment, scratch_.path());
+  } else {
+    program = std::make_unique<ChildProcess>(
+        ORBELIA_PROGRAM, std::vector<std::string>{"-fullscreen"}, environment, scratch_.path());
+  }
+  const Window window = waitForTopLevel(*program);
+  ASSERT_NE(window, 0u) << program->standardError();
+  EXPECT_TRUE(waitForSky(window));
+  display_.movePointer(41, 40);
+  EXPECT_EQ(program->waitForExit(kEndSeconds), 0) << program->standardError();
+  ::chmod(settingsFolder().c_str(), 0700);
+  EXPECT_EQ(readFile(settingsPath()), stored);
+  EXPECT_EQ(listFolder(settingsFolder()), std::vector<std::string>{"settings.ini"});
+  const std::string errors = program->standardError();
+  EXPECT_NE(errors.find("cannot write " + settingsPath() + ": Permission denied"),
+            std::string::npos)
+      << errors;
+  EXPECT_NE(errors.find("the settings could not be written"), std::string::npos) << errors;
+}
+
+INSTANTIATE_TEST_SUITE_P(Locked, UnwritableSettings, ::testing::Values("File", "Folder"),
+                         [](const auto& info) { return std::string(info.param); });
 
 TEST_F(OrbeliaProgram, AKilledSaverFreesItsNameForTheNext) {
   auto first = start({"-fullscreen"});
@@ -473,6 +691,18 @@ INSTANTIATE_TEST_SUITE_P(
             "IdNotANumber", {"-window-id", "zz"}, std::nullopt, 2, "'zz' is not a window id"},
         CommandLineCase{
             "PreviewIdZero", {"-preview", "0"}, std::nullopt, 2, "'0' is not a window id"},
+        CommandLineCase{
+            "PreviewIdNegative", {"-preview", "-5"}, std::nullopt, 2, "'-5' is not a window id"},
+        CommandLineCase{"PreviewIdHuge",
+                        {"-preview", std::string(4000, '9')},
+                        std::nullopt,
+                        2,
+                        "is not a window id"},
+        CommandLineCase{"NonAscii",
+                        {"-f\xc3\xbcllscreen"},
+                        std::nullopt,
+                        2,
+                        "unknown option '-f\xc3\xbcllscreen'"},
         CommandLineCase{
             "BadXScreenSaverWindow", {"-root"}, "garbage", 2, "XSCREENSAVER_WINDOW 'garbage'"},
         CommandLineCase{"DelayBeyondItsRange",

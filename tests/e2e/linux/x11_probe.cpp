@@ -1,11 +1,17 @@
 // A window of the X11 backend alone, without the saver: it prints on stdout what reaches the
-// form (show, resize, each typed character, a timer tick) so the tests can read it back.
+// form (show, resize, each typed character, a timer tick, its GL context's end) so the tests
+// can read it back. With --failing-frames its first two frames throw.
+#include <GL/gl.h>
+
 #include <cstdio>
+#include <cstring>
+#include <stdexcept>
 #include <string>
 
 #include "platform/x11/X11Backend.h"
 
-int main() {
+int main(int argc, char** argv) {
+  const bool failingFrames = argc > 1 && std::strcmp(argv[1], "--failing-frames") == 0;
   using namespace orbelia::platform;
   x11::X11Options options;
   options.ignoreWindowStyle = true;
@@ -24,7 +30,21 @@ int main() {
   auto form = platform.createForm();
   form->setCaption("Orbelia Probe");
   form->setBounds({100, 100, 100 + 320, 100 + 240});
-  form->onShow = [&] { say("shown"); };
+  // A display list made in the form's context, to see whether it is still there at its end.
+  GLuint list = 0;
+  form->onShow = [&] {
+    say("shown");
+    if (form->makeCurrent()) {
+      list = glGenLists(1);
+      glNewList(list, GL_COMPILE);
+      glEndList();
+    }
+  };
+  form->onContextEnding = [&](bool current) {
+    const bool listThere = current && list != 0 && glIsList(list) == GL_TRUE;
+    say(std::string("context ending current=") + (current ? "1" : "0") +
+        " list=" + (listThere ? "1" : "0"));
+  };
   form->onResize = [&] {
     const Point size = form->clientSize();
     say("resize " + std::to_string(size.x) + "x" + std::to_string(size.y));
@@ -41,7 +61,14 @@ int main() {
     timer->setEnabled(false);
   };
   timer->setEnabled(true);
-  platform.application.onIdle = [] { return Application::kWaitForMessage; };
+  int frames = 0;
+  platform.application.onIdle = [&] {
+    if (!failingFrames) return Application::kWaitForMessage;
+    ++frames;
+    say("frame " + std::to_string(frames));
+    if (frames <= 2) throw std::runtime_error("from a frame");
+    return Application::kWaitForMessage;
+  };
 
   platform.application.setMainForm(form.get());
   platform.application.run();

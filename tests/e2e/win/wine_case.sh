@@ -167,10 +167,19 @@ end_by_pointer() {
 # --- cases ---------------------------------------------------------------------------
 
 case_platform_backend() {
-  local status=0
+  local status=0 reports line
   "$loader" "$ORBELIA_HELPERS/platform-check.exe" /p "two words" 42 2>platform-check.log |
     tr -d '\r' || status=$?
   [ $status -eq 0 ] || fail "the backend check reported failures (exit $status)"
+  # Every exception the check's handlers threw was stopped at the boundary and reported.
+  reports=$(tr -d '\r' <platform-check.log)
+  for line in "orbelia: timer failed: from a tick" "orbelia: window message failed: from a key" \
+    "orbelia: parent destroyed failed: from onDestroyedByParent" \
+    "orbelia: show failed: from onShow" "orbelia: frame failed: from a frame"; do
+    expect_line "$reports" "$line" "reported on stderr: ${line#orbelia: }"
+  done
+  [ "$(grep -cxF "orbelia: frame failed: from a frame" <<<"$reports")" -eq 2 ] ||
+    fail "each failed frame should be reported once"
 }
 
 case_saver_fullscreen() {
@@ -348,6 +357,11 @@ case_password_refused_then_accepted() {
   calls=$(cat "$test_dir/verify-calls.txt")
   echo "$calls" | sed 's/^/   | /'
   expect_no_nesting "$calls"
+  # The moves were made while the prompt was up: after the refusal, with no new input over
+  # several poll ticks, the saver must not ask again.
+  [ "$(grep -c '^begin' <<<"$calls")" -eq 1 ] ||
+    fail "the saver asked for the password again without new input after the refusal"
+  echo "ok one prompt for one request, moves at the prompt included"
   grep -q "^begin owner=.* window=1$" <<<"$calls" || fail "the verification did not get the saver's window"
   echo "ok the verification got the saver's window"
   alive "$saver_pid" || fail "a refused password ended the saver"
@@ -398,6 +412,113 @@ case_preview_embeds_and_ends() {
   grep -q "^embed-ms=" <<<"$output" || fail "the preview host did not run its checks"
   echo "figure: $ORBELIA_ARCH /p start to embedded child: $(sed -n 's/^embed-ms=//p' <<<"$output") ms"
   echo "figure: $ORBELIA_ARCH /p host destroyed to saver ended: $(sed -n 's/^end-ms=//p' <<<"$output") ms"
+}
+
+# A value as a .reg file line gives every registry type and any data: hex(N) is type N.
+# import_settings LINE...: replaces the settings key by one holding these values.
+import_settings() {
+  local file=$test_dir/settings.reg line
+  mkdir -p "$test_dir"
+  {
+    printf 'REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\\Orbelia\\Screensaver]\r\n'
+    for line in "$@"; do printf '%s\r\n' "$line"; done
+  } >"$file"
+  reg delete "$settings_key" /f >/dev/null || true
+  "$wine64" regedit /s "$(windows_path "$file")" >/dev/null 2>&1 ||
+    fail "regedit could not import $file"
+}
+
+# drawn_caption WINDOW: waits up to 15 s for the HUD timer to put a frame rate above zero
+# into the caption, which shows that frames are drawn; prints the caption.
+drawn_caption() {
+  local deadline=$(($(now_ms) + 15000)) caption=
+  while [ "$(now_ms)" -lt $deadline ]; do
+    caption=$(xdotool getwindowname "$1" 2>/dev/null || true)
+    case "$caption" in
+      [1-9]*" FPS "* | 0.[1-9]" FPS "*)
+        echo "$caption"
+        return 0
+        ;;
+    esac
+    sleep 0.2
+  done
+  echo "$caption"
+  return 1
+}
+
+# The saver starts and draws with each setting stored as another registry type, with no, too
+# little or too much data, or not a number; its end writes sound values back.
+case_bad_registry_values() {
+  local rows row values window caption focal log
+  cleanups+=("rm -rf '$test_dir'")
+  # The focal length, the keyboard-hook, HUD and spare flags, then what the focal length
+  # becomes: 50 where it cannot be read, 1 where it is no usable number.
+  rows=(
+    '"FocalLength"=hex:|"HookKeyboard"=hex(4):|"ShowHud"=hex(1):|"SpareFlag"=hex(0):|0000000000004940'
+    '"FocalLength"=hex:00,00,00,00,00,00,49|"HookKeyboard"=hex(4):00|"ShowHud"=hex(4):00,00|"SpareFlag"=hex:00|0000000000004940'
+    '"FocalLength"=hex:00,00,00,00,00,00,49,40,00,00,00,00,00,00,49,40|"HookKeyboard"=hex(b):00,00,00,00,00,00,00,00|"ShowHud"=hex(4):00,00,00,00,00,00,00,00|"SpareFlag"=hex(7):30,00,00|0000000000004940'
+    '"FocalLength"=dword:00000032|"HookKeyboard"="0"|"ShowHud"=hex(2):30,00|"SpareFlag"=hex(5):00,00,00,00|0000000000004940'
+    '"FocalLength"=hex:00,00,00,00,00,00,f8,7f|"HookKeyboard"=hex(b):00|"ShowHud"=hex:00,00,00,00|"SpareFlag"="junk"|000000000000F03F'
+    '"FocalLength"=hex:00,00,00,00,00,00,f0,7f|"HookKeyboard"=hex:ff,ff,ff,ff,ff,ff,ff,ff|"ShowHud"=hex(b):ff,ff,ff,ff,ff,ff,ef,7f|"SpareFlag"=hex(3):|000000000000F03F'
+    '"FocalLength"=hex:00,00,00,00,00,00,f0,ff|"HookKeyboard"=hex(7):|"ShowHud"=hex(6):00|"SpareFlag"=hex(4):00,00,00|000000000000F03F'
+  )
+  for row in "${rows[@]}"; do
+    IFS='|' read -r -a values <<<"$row"
+    focal=${values[4]}
+    note "stored: ${values[*]:0:4}"
+    import_settings "${values[@]:0:4}"
+    xdotool mousemove 5 5
+    start_saver /s
+    window=$(wait_window "$saver_pid" 30) || fail "/s mapped no window within 30 s"
+    caption=$(drawn_caption "$window") || fail "no frames drawn within 15 s: '$caption'"
+    echo "ok it draws: $caption"
+    end_by_pointer "$saver_pid"
+    values=$(reg query "$settings_key") || fail "the settings key is gone"
+    check_settings "$values" "$focal" 0x1 0x1 0x1
+    # Said once on stderr, which a console that starts the saver shows.
+    log="saver-${#started_pids[@]}.log"
+    [ "$(tr -d '\r' <"$log" | grep -c '^orbelia: ignored the stored ShowHud: ')" -eq 1 ] ||
+      fail "the ignored HUD flag was not reported once on stderr: $(head -c 600 "$log")"
+    echo "ok the ignored values are reported on stderr"
+  done
+}
+
+# Command lines Windows would never give: never a crash, never a hang.
+case_bad_command_lines() {
+  local long_digits long_word arguments expect row rows window
+  long_digits=$(printf '9%.0s' $(seq 1 4000))
+  long_word=$(printf 'x%.0s' $(seq 1 8000))
+  # The arguments, separated by |, then what must happen: "ends" at once without a window,
+  # or a "saver" that ends when the pointer moves.
+  rows=(
+    "/p|0|ends" "/p|-1|ends" "/p|-4294967296|ends" "/p|18446744073709551616|ends"
+    "/p|$long_digits|ends" "/p|0x10|ends" "/p|12ab|ends" "/p|ÄÖÜ€|ends"
+    "/a|$long_digits|ends" "/a|-7|ends"
+    "/s|$long_word|saver" "/é|x|saver" "/$long_word|saver"
+  )
+  for row in "${rows[@]}"; do
+    expect=${row##*|}
+    IFS='|' read -r -a arguments <<<"${row%|*}"
+    xdotool mousemove 5 5
+    start_saver "${arguments[@]}"
+    if [ "$expect" = ends ]; then
+      wait_exit "$saver_pid" 20 || fail "'${row:0:60}' is still running after 20 s"
+      [ $mapped_before_exit -eq 0 ] || fail "'${row:0:60}' showed a window"
+      echo "ok '${row:0:60}' ends without a window"
+    else
+      wait_window "$saver_pid" 30 >/dev/null || fail "'${row:0:60}' mapped no window within 30 s"
+      end_by_pointer "$saver_pid"
+    fi
+  done
+  # /c: with anything after it is the properties mode: the dialog, then the end.
+  start_saver "/c:$long_word" "ÄÖÜ"
+  window=$(wait_window "$saver_pid" 30) || fail "/c:junk showed no window within 30 s"
+  [ "$(xdotool getwindowname "$window")" = "Orbelia Screensaver" ] ||
+    fail "/c:junk showed '$(xdotool getwindowname "$window")', not the properties dialog"
+  xdotool windowactivate --sync "$window"
+  xdotool key Escape
+  wait_exit "$saver_pid" 10 || fail "/c:junk did not end within 10 s of closing its dialog"
+  echo "ok /c: with junk after it opens the properties dialog and ends"
 }
 
 case_preview_bad_handle() {

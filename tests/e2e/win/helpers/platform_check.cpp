@@ -200,8 +200,22 @@ void checkForm(Win32Backend& backend) {
   form->setBounds(Rect{0, 0, 320, 240});
   check(resized, "a new size runs onResize");
 
+  // What was made in the context is still there, and the context current, when it ends.
+  const GLuint list = glGenLists(1);
+  glNewList(list, GL_COMPILE);
+  glEndList();
+  int endings = 0;
+  bool endedCurrent = false, listAlive = false;
+  form->onContextEnding = [&](bool current) {
+    ++endings;
+    endedCurrent = current && wglGetCurrentContext() != nullptr;
+    listAlive = glIsList(list) == GL_TRUE;
+    glDeleteLists(list, 1);
+  };
   platform.application.setMainForm(form.get());
   form->sendClose();
+  check(endings == 1 && endedCurrent && listAlive,
+        "closing runs onContextEnding once, with the context current and its objects there");
   check(!IsWindow(window) && form->handle() == 0, "a close request destroys the window for good");
   check(platform.application.terminated(), "closing the main form ends the application");
   platform.application.setMainForm(nullptr);
@@ -257,18 +271,56 @@ void checkEmbedding(Win32Backend& backend) {
   const Rect bounds = form->bounds();
   check(bounds.left == 0 && bounds.top == 0 && bounds.width() == 160 && bounds.height() == 120,
         "an embedded form's bounds are in its parent's coordinates");
+  check(form->makeCurrent(), "an embedded form's context becomes current");
   bool destroyedByParent = false;
-  form->onDestroyedByParent = [&] { destroyedByParent = true; };
+  bool endedCurrent = false;
+  form->onContextEnding = [&](bool current) {
+    endedCurrent = current && wglGetCurrentContext() != nullptr;
+  };
+  form->onDestroyedByParent = [&] {
+    destroyedByParent = true;
+    throw std::runtime_error("from onDestroyedByParent");
+  };
   platform.application.setMainForm(form.get());
   DestroyWindow(host);
+  check(endedCurrent, "the host's end still lets the context be current for its objects");
   check(destroyedByParent, "destroying the host reports onDestroyedByParent");
-  check(platform.application.terminated(), "and ends the application");
+  check(platform.application.terminated(), "and ends the application, though the handler threw");
   platform.application.setMainForm(nullptr);
 
   auto orphan = platform.createForm();
   orphan->setParentWindow(0x1234);
   check(orphan->handle() == 0 && !orphan->makeCurrent(),
         "a form whose parent is no window gets no window");
+}
+
+// A handler's exception stops at the loop: reported on stderr (checked by the test script),
+// and the loop goes on; a failed frame is tried again without any message to wake the loop.
+void checkFailingHandlers(HINSTANCE instance) {
+  Win32Backend backend(instance, 0);
+  Platform platform = backend.platform();
+  auto form = platform.createForm();
+  form->setBounds(Rect{0, 0, 200, 150});
+  bool shown = false;
+  form->onShow = [&] {
+    shown = true;
+    throw std::runtime_error("from onShow");
+  };
+  int frames = 0;
+  platform.application.onIdle = [&]() -> int {
+    if (++frames <= 2) throw std::runtime_error("from a frame");
+    platform.application.terminate();
+    return Application::kWaitForMessage;
+  };
+  platform.application.setMainForm(form.get());
+  const DWORD start = GetTickCount();
+  platform.application.run();
+  check(shown && IsWindowVisible(asHwnd(form->handle())),
+        "a throwing onShow is contained and the form still shows");
+  check(frames == 3, "the loop goes on after a frame throws, and tries the frame again");
+  check(GetTickCount() - start >= 900,
+        "a failed frame is retried after a pause, not at the frame rate");
+  platform.application.setMainForm(nullptr);
 }
 
 // The quit message that ending an application leaves in the thread's queue; each check
@@ -395,6 +447,8 @@ int main() {
   }
   drainQuit();
   checkLoop(instance);
+  checkFailingHandlers(instance);
+  drainQuit();
   std::printf("%d failed\n", failures);
   return failures == 0 ? 0 : 1;
 }

@@ -6,6 +6,8 @@
 //                           its check boxes and sliders
 //   win-probe host SECONDS  shows a top-level window for that long, as the display settings
 //                           would, and prints its handle (decimal) first
+//   win-probe hold-mutex NAME SECONDS
+//                           holds the named mutex as a running saver does, prints "held"
 // Prints key=value lines; exit 1 when no such window exists.
 #include <windows.h>
 
@@ -126,14 +128,29 @@ int showHost(int seconds) {
   return 0;
 }
 
+int holdMutex(const char* name, const char* seconds) {
+  HANDLE mutex = CreateMutexA(nullptr, TRUE, name);
+  if (mutex == nullptr || GetLastError() != 0) {
+    std::printf("held=0\n");
+    return 1;
+  }
+  std::printf("held=1\n");
+  std::fflush(stdout);
+  Sleep(static_cast<DWORD>(std::atoi(seconds)) * 1000);
+  CloseHandle(mutex);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 4 && std::strcmp(argv[1], "hold-mutex") == 0) return holdMutex(argv[2], argv[3]);
   if (argc == 3 && std::strcmp(argv[1], "window") == 0) return reportWindow(argv[2]);
   if (argc == 3 && std::strcmp(argv[1], "texts") == 0) return reportTexts(argv[2], false);
   if (argc == 3 && std::strcmp(argv[1], "dialog") == 0) return reportTexts(argv[2], true);
   if (argc == 3 && std::strcmp(argv[1], "host") == 0) return showHost(std::atoi(argv[2]));
   std::fprintf(stderr,
-               "usage: win-probe window CLASS | texts TITLE | dialog TITLE | host SECONDS\n");
+               "usage: win-probe window CLASS | texts TITLE | dialog TITLE | host SECONDS | "
+               "hold-mutex NAME SECONDS\n");
   return 2;
 }
