@@ -8,6 +8,7 @@
 #include <random>
 #include <string>
 
+#include "dialog/PropertiesDialog.h"
 #include "engine/Cadencer.h"
 #include "engine/Material.h"
 #include "engine/Scene.h"
@@ -27,6 +28,9 @@ namespace orbelia::form {
 struct FormServices {
   // Draws the frames; null draws nothing (the frames are still stepped and counted).
   std::unique_ptr<engine::Renderer> renderer;
+  // Makes the properties dialog for the properties mode; null where the platform has none,
+  // and the mode then shows the about text.
+  dialog::PropertiesDialogFactory propertiesDialog = nullptr;
 };
 
 // The program's one random generator: Random(n) gives 0..n−1 (0 for n ≤ 0), Random() [0, 1).
@@ -63,6 +67,7 @@ class TForm1 {
   int Idle();
 
   // Handlers bound to the components and the window.
+  void ScreenSaver1PropertiesRequested();
   void ScreenSaver1Preview(platform::WindowHandle previewHwnd);
   void ScreenSaver1Execute();
   void ScreenSaver1CloseQuery(bool& canClose);
@@ -83,6 +88,7 @@ class TForm1 {
   bool ShowHud() const { return FShowHud; }
   bool HookKeyboard() const { return FHookKeyboard; }
   bool SpareFlag() const { return FSpareFlag; }
+  bool ConstellationsVisible() const;
   bool HudVisible() const;
   float FocalLength() const;
   float TimeScale() const { return FTimeScale; }
@@ -101,6 +107,7 @@ class TForm1 {
   void LoadSettings();
   void SaveSettings();
   void SetHudVisible(bool visible);
+  void ApplyConstellationsFlag();
   void CameraStep(float h, double deltaTimeS);
   void OrbitFrame(float h, double deltaTimeS);
   void MoveBodies(float h);
@@ -144,7 +151,9 @@ class TForm1 {
   bool FSaverRunning = false;
   bool FHookKeyboard = false;
   bool FShowHud = true;
+  // Stored where the spare flag always was: whether the constellation figures show.
   bool FSpareFlag = true;
+  dialog::PropertiesDialogFactory propertiesDialog_;
 };
 
 }  // namespace orbelia::form
