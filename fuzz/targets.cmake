@@ -7,4 +7,6 @@ set(ORBELIA_FUZZ_TARGETS
   fuzz_settings_file
   fuzz_stored_settings
   fuzz_bmp_decoder
+  fuzz_scroll_extract_field
+  fuzz_scroll_directives
 )
