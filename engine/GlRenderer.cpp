@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/DrawOrder.h"
+#include "engine/DrawStars.h"
 #include "engine/GlCapabilities.h"
 #include "engine/GlResources.h"
 #include "engine/ObjectVisitor.h"
@@ -114,6 +115,7 @@ class GlRenderer final : public Renderer {
   bool queried_ = false;
   int maxTextureSizePx_ = 1024;
   bool anisotropic_ = false;
+  PointAndLineLimits pointsAndLines_;
   std::vector<std::vector<SceneObject*>> orderScratch_;
 };
 
@@ -125,10 +127,12 @@ void GlRenderer::queryCapabilities() {
   const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
   const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
   anisotropic_ = useAnisotropicFiltering(extensions, renderer);
+  queryPointAndLineLimits(pointsAndLines_);
 }
 
 void GlRenderer::render(const Viewer& viewer, Scene& scene, int widthPx, int heightPx) {
   if (!queried_) queryCapabilities();
+  if (!viewer.roundPoints) probeRoundPoints(pointsAndLines_, widthPx, heightPx);
   glViewport(0, 0, widthPx, heightPx);
   setBaseState(viewer);
   const Color& background = viewer.backgroundColor;
@@ -152,6 +156,8 @@ void GlRenderer::render(const Viewer& viewer, Scene& scene, int widthPx, int hei
   pass.lighting = viewer.lighting;
   pass.maxTextureSizePx = maxTextureSizePx_;
   pass.anisotropic = anisotropic_;
+  pass.roundPoints = viewer.roundPoints.value_or(pointsAndLines_.roundPoints);
+  pass.pointsAndLines = &pointsAndLines_;
   pass.use3dProjection();
   setLights(scene.root(), pass);
   updateLensFlares(scene.root(), pass);
