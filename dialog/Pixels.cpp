@@ -34,8 +34,10 @@ Colour applyRasterOp(RasterOp op, Colour destination, Colour source) {
 void fillRect(PixelBuffer& buffer, const PixelRect& rect, Colour colour) {
   const int left = std::max(rect.left, 0), right = std::min(rect.right, buffer.width);
   const int top = std::max(rect.top, 0), bottom = std::min(rect.bottom, buffer.height);
+  // Nothing of the rectangle inside (a buffer without columns, say): no pixel to address.
+  if (left >= right || top >= bottom) return;
   for (int y = top; y < bottom; ++y) {
-    std::fill(&buffer.at(left, y), &buffer.at(left, y) + std::max(right - left, 0), colour);
+    std::fill(&buffer.at(left, y), &buffer.at(left, y) + (right - left), colour);
   }
 }
 

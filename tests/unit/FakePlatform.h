@@ -38,7 +38,7 @@ class FakeTimer : public platform::Timer {
   }
 
  private:
-  EventLog& log_;
+  [[maybe_unused]] EventLog& log_;
   bool enabled_ = false;
   std::uint32_t intervalMs_ = 1000;
 };

@@ -287,6 +287,28 @@ TEST(RasterOps, CombineDestinationAndSourceBitByBit) {
   EXPECT_EQ(applyRasterOp(RasterOp::srcPaint, d, s), 0x0FFF3Fu);
 }
 
+// A scroller without columns still has strip rows; a fill must address no pixel there, nor
+// beyond the buffer when the rectangle misses it.
+TEST(RasterOps, FillRectOutsideTheBufferTouchesNothing) {
+  struct Case {
+    const char* what;
+    PixelBuffer buffer;
+    PixelRect rect;
+  };
+  const Case cases[] = {
+      {"no columns, some rows", PixelBuffer(0, 5), {0, 0, 10, 5}},
+      {"right of the buffer", PixelBuffer(4, 3), {4, 0, 9, 3}},
+      {"far right, last row", PixelBuffer(4, 3), {40, 2, 50, 3}},
+      {"below the buffer", PixelBuffer(4, 3), {0, 3, 4, 9}},
+      {"reversed", PixelBuffer(4, 3), {3, 2, 1, 0}},
+  };
+  for (const Case& c : cases) {
+    PixelBuffer buffer = c.buffer;
+    fillRect(buffer, c.rect, kWhite);
+    EXPECT_EQ(buffer, c.buffer) << c.what;
+  }
+}
+
 TEST(RasterOps, CopyRectClipsToBothBuffersAndMovesWithinOne) {
   PixelBuffer strip(4, 6);
   for (int y = 0; y < 6; ++y) fillRect(strip, {0, y, 4, y + 1}, Colour(y + 1));

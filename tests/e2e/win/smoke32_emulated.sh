@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
-# The 32-bit Orbelia.scr where this machine's kernel refuses 32-bit code: a short smoke of the
-# modes that draw nothing (the change-password mode, a second instance refused by the mutex,
-# the properties mode opening and closing), run through qemu-user (Debian's qemu-user-static)
-# that is registered with binfmt_misc for i386 programs only while the smoke runs, after the
-# 64-bit suite has ended. Its Wine prefix is its own, kept under build/ for the next run:
-# booting one takes minutes, as its 32-bit half is set up under emulation too. Where 32-bit
-# code runs natively, the 32-bit Wine suite has run in full and this does nothing.
-# Needs an X display (DISPLAY) and the win32 and native builds. Exit 0 passed or not needed,
-# 1 failed. Every process it starts is gone at exit.
+# The 32-bit Orbelia.scr where this machine's kernel refuses 32-bit code: a short smoke of the modes
+# that draw nothing (the change-password mode, a second instance refused by the mutex, the
+# properties mode opening and closing), run through qemu-user (Debian's qemu-user-static) that is
+# registered with binfmt_misc for i386 programs only while the smoke runs. Its Wine prefix is its
+# own, kept under build/ for the next run: booting one takes minutes, as its 32-bit half is set up
+# under emulation too. Where 32-bit code runs natively, the 32-bit Wine suite has run in full and
+# this is skipped. Needs an X display (DISPLAY), the win32 and native builds and root (for
+# binfmt_misc); CTest runs it alone, as no other program may meet the registration. Exit 0 passed, 1
+# failed, 77 skipped (not needed, or not root). Every process it starts is gone at exit.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../../.." && pwd)
 scr=$root/build/win32/Orbelia.scr
@@ -29,8 +29,12 @@ fail() {
 now_s() { date +%s; }
 
 if "$loader32" --version >/dev/null 2>&1; then
-  say "32-bit Wine runs natively here; the 32-bit Wine suite has run in full"
-  exit 0
+  say "skipped: 32-bit Wine runs natively here, so the 32-bit Wine suite runs in full"
+  exit 77
+fi
+if [ "$(id -u)" -ne 0 ]; then
+  say "skipped: registering qemu with binfmt_misc takes root (scripts/test as root runs it)"
+  exit 77
 fi
 [ -n "${DISPLAY:-}" ] || fail "no DISPLAY; run it through scripts/test"
 [ -f "$scr" ] || fail "$scr is missing; build the win32 preset"
