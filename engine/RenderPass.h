@@ -29,6 +29,7 @@ struct RenderPass {
   int maxTextureSizePx = 1024;
   bool anisotropic = false;
   bool screenProjection = false;  // the HUD's pixel projection is loaded
+  bool drawsHud = true;           // the primary view: the only one with the HUD
   // While drawing a sky dome's subtree: the dome, whose frame is held at the eye.
   const SkyDome* eyeCentredDome = nullptr;
 

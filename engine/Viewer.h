@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 
 #include "engine/Camera.h"
 #include "engine/Math.h"
@@ -14,11 +15,24 @@ namespace orbelia::engine {
 
 class Viewer;
 
-// Draws the scene as the viewer sees it into the GL context current on this thread.
+// One picture on the drawing surface (a monitor of a window that spans several): its rectangle
+// in surface pixels, y down from the top-left. The camera's projection follows its own size.
+struct ViewPort {
+  int leftPx = 0;
+  int topPx = 0;
+  int widthPx = 0;
+  int heightPx = 0;
+  // The view with the HUD; the lens flare's fade follows what this view sees.
+  bool primary = true;
+};
+
+// Draws the scene as the viewer sees it into the GL context current on this thread: the
+// surface is cleared, then each view is drawn into its own rectangle.
 class Renderer {
  public:
   virtual ~Renderer() = default;
-  virtual void render(const Viewer& viewer, Scene& scene, int widthPx, int heightPx) = 0;
+  virtual void render(const Viewer& viewer, Scene& scene, int surfaceWidthPx, int surfaceHeightPx,
+                      std::span<const ViewPort> views) = 0;
 };
 
 class Viewer {
@@ -38,6 +52,8 @@ class Viewer {
 
   // Draws one frame of widthPx × heightPx and counts it.
   void render(int widthPx, int heightPx);
+  // Draws one frame made of several views of the surface and counts it once.
+  void render(int surfaceWidthPx, int surfaceHeightPx, std::span<const ViewPort> views);
 
   // Frames per second rendered since the last reset, at the clock reading nowS (seconds).
   double measuredFrameRate(double nowS) const;

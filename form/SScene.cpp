@@ -33,8 +33,16 @@ TForm1::TForm1(platform::Platform& platform, FormServices services) : platform_(
   window_->setCaption(kFormCaption);
   window_->setBounds(kDesignedBounds);
   window_->setKeyPreview(false);
-  window_->onShow = [this] { FormShow(); };
-  window_->onResize = [this] { FormResize(); };
+  // The monitors are read again whenever the window may have come to cover others.
+  window_->onShow = [this] {
+    UpdateMonitorLayout();
+    FormShow();
+  };
+  window_->onResize = [this] {
+    UpdateMonitorLayout();
+    FormResize();
+  };
+  window_->onDisplayChange = [this] { UpdateMonitorLayout(); };
   window_->onKeyPress = [this](char& key) { FormKeyPress(key); };
 
   GLSceneViewer1_ = std::make_unique<engine::Viewer>(GLScene1_, std::move(services.renderer));
