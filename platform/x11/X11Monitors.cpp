@@ -8,10 +8,12 @@
 namespace orbelia::platform::x11 {
 namespace {
 
-// A shared library opened for one query and closed again.
+// A shared library opened for one query. It stays mapped after dlclose (RTLD_NODELETE): an X
+// extension library hooks itself into the display, and XCloseDisplay calls it at the end.
 class SharedLibrary {
  public:
-  explicit SharedLibrary(const char* name) : handle_(dlopen(name, RTLD_NOW | RTLD_LOCAL)) {}
+  explicit SharedLibrary(const char* name)
+      : handle_(dlopen(name, RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE)) {}
   ~SharedLibrary() {
     if (handle_ != nullptr) dlclose(handle_);
   }

@@ -2,6 +2,7 @@
 //   win-probe window CLASS  the first visible top-level window of that class: style,
 //                           extended style, rectangle, screen size, foreground, pointer
 //   win-probe texts TITLE   the texts of the child windows of the visible dialog box TITLE
+//   win-probe monitors      every monitor as Windows reports it, and the virtual screen
 // Prints key=value lines; exit 1 when no such window exists.
 #include <windows.h>
 
@@ -79,11 +80,32 @@ int reportTexts(const char* title) {
   return 0;
 }
 
+BOOL CALLBACK printMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM) {
+  MONITORINFO info{};
+  info.cbSize = sizeof(info);
+  if (!GetMonitorInfoA(monitor, &info)) return TRUE;
+  const RECT& r = info.rcMonitor;
+  std::printf("monitor=%ld,%ld,%ld,%ld primary=%d\n", r.left, r.top, r.right, r.bottom,
+              (info.dwFlags & MONITORINFOF_PRIMARY) != 0 ? 1 : 0);
+  return TRUE;
+}
+
+int reportMonitors() {
+  std::printf("monitors=%d\n", GetSystemMetrics(SM_CMONITORS));
+  EnumDisplayMonitors(nullptr, nullptr, printMonitor, 0);
+  std::printf("virtual=%d,%d,%d,%d\n", GetSystemMetrics(SM_XVIRTUALSCREEN),
+              GetSystemMetrics(SM_YVIRTUALSCREEN),
+              GetSystemMetrics(SM_XVIRTUALSCREEN) + GetSystemMetrics(SM_CXVIRTUALSCREEN),
+              GetSystemMetrics(SM_YVIRTUALSCREEN) + GetSystemMetrics(SM_CYVIRTUALSCREEN));
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc == 3 && std::strcmp(argv[1], "window") == 0) return reportWindow(argv[2]);
   if (argc == 3 && std::strcmp(argv[1], "texts") == 0) return reportTexts(argv[2]);
-  std::fprintf(stderr, "usage: win-probe window CLASS | win-probe texts TITLE\n");
+  if (argc == 2 && std::strcmp(argv[1], "monitors") == 0) return reportMonitors();
+  std::fprintf(stderr, "usage: win-probe window CLASS | texts TITLE | monitors\n");
   return 2;
 }
