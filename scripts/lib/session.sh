@@ -71,6 +71,9 @@ session_start_two_heads() {
     echo "session: could not arrange two heads on $DISPLAY" >&2
     return 1
   fi
+  # A full query makes the driver probe its outputs again; clients that read only the current
+  # configuration (Wine does) see the second head from then on.
+  xrandr --query >/dev/null
 }
 
 # session_wine64_loader: the 64-bit Wine loader. /usr/bin/wine prefers the 32-bit loader

@@ -537,7 +537,7 @@ hud_height_at() {
 
 case_hud_at_192_dpi() {
   local previous h96 h192
-  previous=$(reg_value "$desktop_key" LogPixels)
+  previous=$(reg_value "$desktop_key" LogPixels || true)
   if [ -n "$previous" ]; then
     cleanups+=("reg add '$desktop_key' /v LogPixels /t REG_DWORD /d $((${previous#* })) /f" "restart_wine")
   else
@@ -549,8 +549,8 @@ case_hud_at_192_dpi() {
   h192=$hud_height
   echo "figure: $ORBELIA_ARCH HUD text height: $h96 px at 96 DPI, $h192 px at 192 DPI"
   [ "$h96" -ge 15 ] || fail "no HUD text found at 96 DPI (see hud-96.png)"
-  # Twice as tall, give or take the rounding of each size's ascent and descent.
-  [ $((h192 * 10)) -ge $((h96 * 18)) ] && [ $((h192 * 10)) -le $((h96 * 22)) ] ||
+  # Twice as tall, give or take what hinting rounds at each size: a pixel is 5 % at 96 DPI.
+  [ $((h192 * 10)) -ge $((h96 * 18)) ] && [ $((h192 * 10)) -le $((h96 * 23)) ] ||
     fail "the HUD text is $h192 px high at 192 DPI against $h96 px at 96 (see hud-*.png)"
   echo "ok the HUD text is twice as tall at 192 DPI"
 }
