@@ -20,7 +20,7 @@ double Distance(const engine::SceneObject& body, const engine::SceneObject& cent
   return engine::length(body.absolutePositionD() - centre.absolutePositionD());
 }
 
-double OrthonormalityError(const engine::SceneObject& o) {
+double orthonormalityError(const engine::SceneObject& o) {
   const engine::Vec3d d(o.direction()), u(o.up());
   return std::max({std::abs(engine::length(d) - 1.0), std::abs(engine::length(u) - 1.0),
                    std::abs(engine::dot(d, u))});
@@ -58,9 +58,9 @@ int main(int argc, char** argv) {
       worstDistance = std::max(worstDistance, drift);
     }
     for (const form::MotionRow& row : form::kMotionTable) {
-      worstFrame = std::max(worstFrame, OrthonormalityError(*(o.*row.body)));
+      worstFrame = std::max(worstFrame, orthonormalityError(*(o.*row.body)));
     }
-    worstFrame = std::max(worstFrame, OrthonormalityError(*o.GLCameraTarget));
+    worstFrame = std::max(worstFrame, orthonormalityError(*o.GLCameraTarget));
   }
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();

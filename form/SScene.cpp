@@ -27,7 +27,8 @@ std::int32_t RandomGenerator::Random(std::int32_t n) {
 
 double RandomGenerator::Random() { return std::generate_canonical<double, 53>(engine_); }
 
-TForm1::TForm1(platform::Platform& platform, FormServices services) : platform_(platform) {
+TForm1::TForm1(platform::Platform& platform, FormServices services)
+    : platform_(platform), propertiesDialog_(std::move(services.propertiesDialog)) {
   // The components, with their designed settings, in declaration order.
   window_ = platform_.createForm();
   window_->setCaption(kFormCaption);
@@ -64,6 +65,9 @@ TForm1::TForm1(platform::Platform& platform, FormServices services) : platform_(
   ScreenSaver1_ = std::make_unique<host::TScreenSaver>(platform_, *window_);
   ScreenSaver1_->Options = {host::ssoAutoAdjustFormProperties, host::ssoEnhancedMouseMoveDetection};
   ScreenSaver1_->AboutString = kAboutString;
+  if (propertiesDialog_) {
+    ScreenSaver1_->OnPropertiesRequested = [this] { ScreenSaver1PropertiesRequested(); };
+  }
   ScreenSaver1_->OnExecute = [this] { ScreenSaver1Execute(); };
   ScreenSaver1_->OnPreview = [this](platform::WindowHandle h) { ScreenSaver1Preview(h); };
   ScreenSaver1_->OnCloseQuery = [this](bool& canClose) { ScreenSaver1CloseQuery(canClose); };
@@ -81,6 +85,10 @@ TForm1::~TForm1() { platform_.application.onIdle = nullptr; }
 bool TForm1::HudVisible() const { return objects_.GLHUDText1->visible(); }
 
 float TForm1::FocalLength() const { return objects_.GLCamera1->focalLength(); }
+
+bool TForm1::ConstellationsVisible() const { return objects_.Constellations->visible(); }
+
+void TForm1::ApplyConstellationsFlag() { objects_.Constellations->setVisible(FSpareFlag); }
 
 void TForm1::SetHudVisible(bool visible) {
   objects_.GLHUDText1->setVisible(visible);
@@ -110,12 +118,35 @@ void TForm1::ScreenSaver1Execute() {
   LoadSettings();
   FSaverRunning = true;
   SetHudVisible(FShowHud);
+  ApplyConstellationsFlag();
 }
 
 void TForm1::ScreenSaver1Preview(platform::WindowHandle) {
   LoadSettings();
   FPreviewMode = true;
   SetHudVisible(false);
+  ApplyConstellationsFlag();
+}
+
+void TForm1::ScreenSaver1PropertiesRequested() {
+  LoadSettings();
+  platform_.application.setShowMainForm(false);
+  Timer1_->setEnabled(false);
+  GLCadencer1_.enabled = false;
+  window_->setVisible(false);
+  const std::unique_ptr<dialog::PropertiesDialog> dialog = propertiesDialog_();
+  if (!dialog) return;
+  dialog::PropertiesValues values;
+  values.focalLength = dialog::trackBarPosition(FocalLength());
+  values.showConstellations = FSpareFlag;
+  if (dialog->ShowModal(values, ScreenSaver1_->PropertiesOwner()) != dialog::ModalResult::mrOk) {
+    return;
+  }
+  // OK keeps what the user chose: the next saver run uses it. Only the dialog's two values
+  // are written, so that the others stay exactly as they were stored.
+  objects_.GLCamera1->setFocalLength(static_cast<float>(values.focalLength));
+  FSpareFlag = values.showConstellations;
+  writeDialogSettings(platform_.settings, values.focalLength, values.showConstellations);
 }
 
 void TForm1::ScreenSaver1CloseQuery(bool& canClose) {

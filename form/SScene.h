@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "dialog/PropertiesDialog.h"
 #include "engine/Cadencer.h"
 #include "engine/Material.h"
 #include "engine/Scene.h"
@@ -30,6 +31,9 @@ namespace orbelia::form {
 struct FormServices {
   // Draws the frames; null draws nothing (the frames are still stepped and counted).
   std::unique_ptr<engine::Renderer> renderer;
+  // Makes the properties dialog for the properties mode; null where the platform has none,
+  // and the mode then shows the about text.
+  dialog::PropertiesDialogFactory propertiesDialog = nullptr;
 };
 
 // The program's one random generator: Random(n) gives 0..n−1 (0 for n ≤ 0), Random() [0, 1).
@@ -66,6 +70,7 @@ class TForm1 {
   int Idle();
 
   // Handlers bound to the components and the window.
+  void ScreenSaver1PropertiesRequested();
   void ScreenSaver1Preview(platform::WindowHandle previewHwnd);
   void ScreenSaver1Execute();
   void ScreenSaver1CloseQuery(bool& canClose);
@@ -86,6 +91,7 @@ class TForm1 {
   bool ShowHud() const { return FShowHud; }
   bool HookKeyboard() const { return FHookKeyboard; }
   bool SpareFlag() const { return FSpareFlag; }
+  bool ConstellationsVisible() const;
   bool HudVisible() const;
   float FocalLength() const;
   float TimeScale() const { return FTimeScale; }
@@ -108,6 +114,7 @@ class TForm1 {
   void LoadSettings();
   void SaveSettings();
   void SetHudVisible(bool visible);
+  void ApplyConstellationsFlag();
   void CameraStep(float h, double deltaTimeS);
   void OrbitFrame(float h, double deltaTimeS);
   void MoveBodies(float h);
@@ -159,7 +166,9 @@ class TForm1 {
   bool FSaverRunning = false;
   bool FHookKeyboard = false;
   bool FShowHud = true;
+  // Stored where the spare flag always was: whether the constellation figures show.
   bool FSpareFlag = true;
+  dialog::PropertiesDialogFactory propertiesDialog_;
 };
 
 }  // namespace orbelia::form

@@ -64,4 +64,15 @@ bool writeStoredSettings(platform::SettingsStore& store, const StoredSettings& s
   return written;
 }
 
+bool writeDialogSettings(platform::SettingsStore& store, double focalLength,
+                         bool showConstellations) {
+  const auto key = store.openOrCreate(kKeyPath.text());
+  if (!key) return false;
+  std::vector<std::uint8_t> focal(8);
+  std::memcpy(focal.data(), &focalLength, 8);
+  bool written = key->writeBinary(kFocalLength.text(), focal);
+  written = key->writeDword(kSpareFlag.text(), showConstellations ? 1 : 0) && written;
+  return written;
+}
+
 }  // namespace orbelia::form

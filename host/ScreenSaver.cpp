@@ -66,7 +66,7 @@ void TScreenSaver::DispatchMode() {
   const auto secondHandle = [&] { return n >= 2 ? parseHandleArgument(args[1]) : 0; };
 
   if (n == 0 || letter == 'C') {
-    ShowProperties();
+    ShowProperties(n > 0 ? args[0] : std::string());
   } else if (n == 1) {
     StartSaver();
   } else if (letter == 'A') {
@@ -79,7 +79,13 @@ void TScreenSaver::DispatchMode() {
   }
 }
 
-void TScreenSaver::ShowProperties() {
+void TScreenSaver::ShowProperties(const std::string& switchArgument) {
+  // Windows' display settings pass "/c:HWND", their own window, to own the dialog. Only a
+  // live window may own it; anything else gives the ownerless dialog.
+  if (switchArgument.size() > 3 && switchArgument[2] == ':') {
+    const platform::WindowHandle owner = parseHandleArgument(switchArgument.substr(3));
+    if (owner != 0 && platform_.os.isWindow(owner)) FPropertiesOwner = owner;
+  }
   if (OnPropertiesRequested) {
     OnPropertiesRequested();
     platform_.application.terminate();

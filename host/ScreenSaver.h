@@ -69,6 +69,9 @@ class TScreenSaver {
   void PollTimerTick(bool isSelf);
 
   bool InPreview() const { return FInPreview; }
+  // The window that owns the properties dialog: the handle after "/c:" when it names a
+  // window, otherwise 0 (the dialog is then ownerless).
+  platform::WindowHandle PropertiesOwner() const { return FPropertiesOwner; }
   // True from the start of a close request until it has been decided.
   bool Closing() const { return FClosing; }
 
@@ -83,7 +86,7 @@ class TScreenSaver {
 
  private:
   void DispatchMode();
-  void ShowProperties();
+  void ShowProperties(const std::string& switchArgument);
   void ChangeSaverPassword(platform::WindowHandle parent);
   void StartPreview(platform::WindowHandle previewHwnd);
   void StartSaver();
@@ -95,6 +98,7 @@ class TScreenSaver {
 
   std::int32_t FMouseMovesLeft = 5;
   bool FInPreview = false;
+  platform::WindowHandle FPropertiesOwner = 0;
   bool FClosing = false;
   std::unique_ptr<platform::Timer> FPollTimer;
   platform::Point FLastCursorPos;

@@ -1,6 +1,7 @@
 // The Windows program entry of Orbelia.scr: builds the Win32 backend and runs the program.
 #include "app/Program.h"
 #include "app/win32/resource.h"
+#include "dialog/win32/PropDlg.h"
 #include "engine/GlRenderer.h"
 #include "platform/win32/Win32Backend.h"
 
@@ -12,7 +13,13 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE /*previous*/, LPSTR /*commandLi
   try {
     orbelia::platform::win32::Win32Backend backend(instance, IDI_ORBELIA);
     orbelia::platform::Platform platform = backend.platform();
-    return orbelia::app::runProgram(platform, {orbelia::engine::createGlRenderer()});
+    orbelia::form::FormServices services;
+    services.renderer = orbelia::engine::createGlRenderer();
+    services.propertiesDialog = [instance]() -> std::unique_ptr<orbelia::dialog::PropertiesDialog> {
+      return std::make_unique<orbelia::dialog::win32::TPropDlg>(
+          instance, LoadIconA(instance, MAKEINTRESOURCEA(IDI_ORBELIA)));
+    };
+    return orbelia::app::runProgram(platform, std::move(services));
   } catch (...) {
     return 1;
   }

@@ -14,7 +14,7 @@
 namespace orbelia::engine {
 
 // Renders one frame into the target and saves it as <test name>-<label>.ppm.
-inline void RenderAndSave(Viewer& viewer, OsMesaTarget& target, const std::string& label) {
+inline void renderAndSave(Viewer& viewer, OsMesaTarget& target, const std::string& label) {
   viewer.render(target.widthPx(), target.heightPx());
   target.finish();
   const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
@@ -24,7 +24,7 @@ inline void RenderAndSave(Viewer& viewer, OsMesaTarget& target, const std::strin
 }
 
 // Screen column of a point `offset` units right of the view's centre, `distance` ahead.
-inline int ColumnFor(const Camera& camera, int widthPx, int heightPx, double offset,
+inline int columnFor(const Camera& camera, int widthPx, int heightPx, double offset,
                      double distance) {
   const Frustum f = camera.frustum(widthPx, heightPx);
   return int(widthPx / 2.0 + offset / distance * f.nearDistance / f.right * widthPx / 2.0);

@@ -58,12 +58,12 @@ class RenderTest : public ::testing::Test {
   }
 
   // Renders a frame and saves it as <test name>-<label>.ppm.
-  void render(const std::string& label) { RenderAndSave(viewer, target, label); }
+  void render(const std::string& label) { renderAndSave(viewer, target, label); }
 
   Rgba at(int x, int y) const { return target.pixel(x, y); }
   // Column of a point offset world units right of the view's centre, at distance ahead.
   int columnFor(double offset, double distance) const {
-    return ColumnFor(camera, kWidthPx, kHeightPx, offset, distance);
+    return engine::columnFor(camera, kWidthPx, kHeightPx, offset, distance);
   }
   Rgba centre() const { return at(kWidthPx / 2, kHeightPx / 2); }
 };

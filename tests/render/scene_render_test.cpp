@@ -20,7 +20,7 @@ using Rgba = std::array<std::uint8_t, 4>;
 constexpr int kWidthPx = 320;
 constexpr int kHeightPx = 240;
 
-int Luminance(const Rgba& p) { return (p[0] * 3 + p[1] * 6 + p[2]) / 10; }
+int luminance(const Rgba& p) { return (p[0] * 3 + p[1] * 6 + p[2]) / 10; }
 
 class SceneRenderTest : public ::testing::Test {
  protected:
@@ -47,23 +47,23 @@ class SceneRenderTest : public ::testing::Test {
     s.GLCamera1->setPosition(Vec3f(body.absolutePositionD() + offset));
   }
 
-  void render(const std::string& label) { engine::RenderAndSave(viewer, target, label); }
+  void render(const std::string& label) { engine::renderAndSave(viewer, target, label); }
 
   Rgba at(int x, int y) const { return target.pixel(x, y); }
   Rgba centre() const { return at(kWidthPx / 2, kHeightPx / 2); }
   // Mean luminance of the square of side 2 × halfSidePx about the view's centre.
-  int MeanLuminance(int halfSidePx) const {
+  int meanLuminance(int halfSidePx) const {
     long sum = 0, count = 0;
     for (int y = kHeightPx / 2 - halfSidePx; y < kHeightPx / 2 + halfSidePx; ++y) {
       for (int x = kWidthPx / 2 - halfSidePx; x < kWidthPx / 2 + halfSidePx; ++x) {
-        sum += Luminance(at(x, y));
+        sum += luminance(at(x, y));
         ++count;
       }
     }
     return int(sum / count);
   }
   int column(double offset, double distance) const {
-    return engine::ColumnFor(*s.GLCamera1, kWidthPx, kHeightPx, offset, distance);
+    return engine::columnFor(*s.GLCamera1, kWidthPx, kHeightPx, offset, distance);
   }
 };
 
@@ -82,12 +82,12 @@ TEST_F(SceneRenderTest, SunShowsItsMapAtFullBrightnessOnEverySide) {
 TEST_F(SceneRenderTest, EarthHasALitDaySideAndADimNightSide) {
   look(*s.GLEarth, {0, 0, -0.4});  // between the Sun and the Earth
   render("day");
-  const int day = MeanLuminance(20);
+  const int day = meanLuminance(20);
   // The same face of the map, now turned away from the Sun and seen from behind.
   s.GLEarth->spinAboutUp(180);
   look(*s.GLEarth, {0, 0, 0.4});
   render("night");
-  const int night = MeanLuminance(20);
+  const int night = meanLuminance(20);
   EXPECT_GT(day, night * 2) << "day " << day << ", night " << night;
   EXPECT_GT(night, 0) << "the night side is dim, not black: the light's ambient part";
 }
@@ -104,8 +104,8 @@ TEST_F(SceneRenderTest, SaturnsRingsShowFromAboveAndBelow) {
     render(label);
     const Rgba ring = at(bRing, kHeightPx / 2);
     const Rgba sky = at(beyond, kHeightPx / 2);
-    EXPECT_GT(Luminance(ring), 60) << label << ": the B ring is bright";
-    EXPECT_GT(Luminance(ring), Luminance(sky) + 40) << label;
+    EXPECT_GT(luminance(ring), 60) << label << ": the B ring is bright";
+    EXPECT_GT(luminance(ring), luminance(sky) + 40) << label;
     EXPECT_GT(sky[2], sky[0]) << label << ": sky beyond the rings";
   }
 }

@@ -108,6 +108,9 @@ const Format kFormats[] = {
     {"Pluto", 512, 256, 24},
     {"HudBackdrop", 200, 40, 24},
     {"HudFont", cellWidth* columns, cellHeight* rows, 8},
+    {"AboutForeground", 300, 160, 24},
+    {"AboutBackground", 300, 160, 24},
+    {"ConfigurationPicture", 120, 160, 24},
 };
 
 void PrintTo(const Format& f, std::ostream* os) { *os << f.name; }
@@ -240,6 +243,27 @@ TEST(HudBackdrop, IsAWhiteRoundedPanelWithABlackLineOnEveryThirdRow) {
   EXPECT_TRUE(isWhite(hud.at(0, 19)));
   EXPECT_TRUE(isWhite(hud.at(199, 19)));
   EXPECT_TRUE(isWhite(hud.at(100, 0)));
+}
+
+TEST(AboutPictures, DifferAlmostEverywhereAndCarryTheLetteringAtTheSamePlaces) {
+  const Bmp fore = load("AboutForeground"), back = load("AboutBackground");
+  int differing = 0, backLettering = 0, foreLetteringThere = 0;
+  for (int y = 0; y < 160; ++y) {
+    for (int x = 0; x < 300; ++x) {
+      const Rgba f = fore.at(x, y), b = back.at(x, y);
+      if (f.r != b.r || f.g != b.g || f.b != b.b) ++differing;
+      // The background is a light pastel except in its dark lettering.
+      if (std::max({b.r, b.g, b.b}) < 120) {
+        ++backLettering;
+        if (f.r + f.g + f.b > 3 * 120) ++foreLetteringThere;
+      }
+    }
+  }
+  // Where both pictures agree the scrolling text would not show.
+  EXPECT_GT(differing, 300 * 160 * 99 / 100);
+  EXPECT_GT(backLettering, 300) << "the background has no lettering";
+  EXPECT_GT(foreLetteringThere, backLettering * 9 / 10)
+      << "the foreground's bright lettering is not where the background's is";
 }
 
 // Ink (non-zero pixels) of one character's cell, counted above and below the baseline.

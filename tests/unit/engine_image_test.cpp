@@ -199,7 +199,7 @@ TEST(TexturePrep, ResamplingKeepsAnEdgeWhereItWas) {
 }
 
 TEST(TexturePrep, StepsRunInOrderAlphaBeforeGammaAndMipmapsDownToOnePixel) {
-  // Luminance alpha is taken before gamma brightens the colour.
+  // luminance alpha is taken before gamma brightens the colour.
   const PreparedTexture t = prepareTexture(rgbImage(200, 40, Bytes(200 * 40 * 3, 64)),
                                            {ImageAlpha::tiaLuminance, 2, true, 1024});
   ASSERT_EQ(t.levels.size(), 9u);  // 256×64 … 4×1, 2×1, 1×1

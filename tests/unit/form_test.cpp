@@ -16,7 +16,7 @@ namespace {
 using testing::FakePlatform;
 using testing::FakeSettingsStore;
 
-std::uint32_t StoredDword(FakePlatform& fake, const std::string& name) {
+std::uint32_t storedDword(FakePlatform& fake, const std::string& name) {
   const auto& value = fake.settings.keys.at(settingsKeyPath()).at(name);
   EXPECT_EQ(value.type, platform::ValueType::dword) << name;
   std::uint32_t flag = 0;
@@ -24,7 +24,7 @@ std::uint32_t StoredDword(FakePlatform& fake, const std::string& name) {
   return flag;
 }
 
-double StoredFocal(FakePlatform& fake) {
+double storedFocal(FakePlatform& fake) {
   const auto& value = fake.settings.keys.at(settingsKeyPath()).at(focalLengthValueName());
   EXPECT_EQ(value.type, platform::ValueType::binary);
   EXPECT_EQ(value.data.size(), 8u);
@@ -87,10 +87,10 @@ TEST_F(FormFixture, FirstRunShowsTheHudAndWritesTheDefaultsBack) {
   EXPECT_FALSE(form->PreviewMode());
   movePointerAndTick();
   EXPECT_TRUE(fake.lastForm->closed_);
-  EXPECT_EQ(StoredFocal(fake), 50.0);
-  EXPECT_EQ(StoredDword(fake, hookKeyboardValueName()), 1u);
-  EXPECT_EQ(StoredDword(fake, showHudValueName()), 1u);
-  EXPECT_EQ(StoredDword(fake, spareFlagValueName()), 1u);
+  EXPECT_EQ(storedFocal(fake), 50.0);
+  EXPECT_EQ(storedDword(fake, hookKeyboardValueName()), 1u);
+  EXPECT_EQ(storedDword(fake, showHudValueName()), 1u);
+  EXPECT_EQ(storedDword(fake, spareFlagValueName()), 1u);
   EXPECT_FALSE(form->Timer1().enabled());
   EXPECT_FALSE(form->GLCadencer1().enabled);
 }
@@ -104,10 +104,10 @@ TEST_F(FormFixture, ARunWritesBackTheFlagsItLoaded) {
   EXPECT_FALSE(form->HudVisible());
   EXPECT_EQ(form->FocalLength(), 35.0f);
   movePointerAndTick();
-  EXPECT_EQ(StoredDword(fake, showHudValueName()), 0u);
-  EXPECT_EQ(StoredDword(fake, hookKeyboardValueName()), 0u);
-  EXPECT_EQ(StoredDword(fake, spareFlagValueName()), 0u);
-  EXPECT_EQ(StoredFocal(fake), 35.0);
+  EXPECT_EQ(storedDword(fake, showHudValueName()), 0u);
+  EXPECT_EQ(storedDword(fake, hookKeyboardValueName()), 0u);
+  EXPECT_EQ(storedDword(fake, spareFlagValueName()), 0u);
+  EXPECT_EQ(storedFocal(fake), 35.0);
 }
 
 TEST_F(FormFixture, UnreadableFocalLengthIsWrittenBackAsAnEightByteFifty) {
@@ -115,7 +115,7 @@ TEST_F(FormFixture, UnreadableFocalLengthIsWrittenBackAsAnEightByteFifty) {
   create({"/s"});
   EXPECT_EQ(form->FocalLength(), 50.0f);
   movePointerAndTick();
-  EXPECT_EQ(StoredFocal(fake), 50.0);
+  EXPECT_EQ(storedFocal(fake), 50.0);
 }
 
 TEST_F(FormFixture, FocalLengthThatIsNotPositiveBecomesOne) {
@@ -128,7 +128,7 @@ TEST_F(FormFixture, FocalLengthThatIsNotPositiveBecomesOne) {
     EXPECT_EQ(run.FocalLength(), 1.0f) << stored;
     fresh.os.cursor.x += 1;
     fresh.os.timers.at(1)->tick();
-    EXPECT_EQ(StoredFocal(fresh), 1.0) << stored;
+    EXPECT_EQ(storedFocal(fresh), 1.0) << stored;
   }
 }
 

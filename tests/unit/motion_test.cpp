@@ -14,14 +14,14 @@ namespace {
 
 using engine::Vec3f;
 
-void ExpectNear(const Vec3f& actual, const Vec3f& expected, float tolerance, const char* what) {
+void expectNear(const Vec3f& actual, const Vec3f& expected, float tolerance, const char* what) {
   EXPECT_NEAR(actual.x, expected.x, tolerance) << what;
   EXPECT_NEAR(actual.y, expected.y, tolerance) << what;
   EXPECT_NEAR(actual.z, expected.z, tolerance) << what;
 }
 
 // Heading of a direction about world +Y, degrees counter-clockwise seen from above (+Z is 0).
-double HeadingDeg(const Vec3f& direction) {
+double headingDeg(const Vec3f& direction) {
   return engine::radToDeg(std::atan2(direction.x, direction.z));
 }
 
@@ -31,9 +31,9 @@ TEST_F(MotionTest, EarthTurnsOnceADayAndTheClockGainsADay) {
   create();
   const double startDays = form->SimTime();
   step(0.05, 120);  // six simulated hours
-  ExpectNear(objects().GLEarth->direction(), {1, 0, 0}, 1e-4f, "after 6 h Direction is +X");
+  expectNear(objects().GLEarth->direction(), {1, 0, 0}, 1e-4f, "after 6 h Direction is +X");
   step(0.05, 360);
-  ExpectNear(objects().GLEarth->direction(), {0, 0, 1}, 1e-4f, "after 24 h, back to +Z");
+  expectNear(objects().GLEarth->direction(), {0, 0, 1}, 1e-4f, "after 24 h, back to +Z");
   EXPECT_NEAR(form->SimTime() - startDays, 1.0, 1e-6);
 }
 
@@ -45,16 +45,16 @@ TEST_F(MotionTest, EarthRevolvesAtConstantDistance) {
     const Vec3f p = objects().GLEarth->position();
     ASSERT_NEAR(std::hypot(p.x, p.y, p.z), 2500.0f, 2500.0f * 1e-5f) << "step " << i;
   }
-  ExpectNear(objects().GLEarth->position(), {2500, 0, 0}, 0.5f, "a quarter turn from +Z");
+  expectNear(objects().GLEarth->position(), {2500, 0, 0}, 0.5f, "a quarter turn from +Z");
 }
 
 TEST_F(MotionTest, SaturnRevolvesAboutItsTiltedAxisThroughTheSun) {
   create();
   const double quarterHours = 90.0 / 0.00139;
   step(quarterHours / 1000.0, 1000);
-  ExpectNear(objects().GLSaturn->position(), {22190, -9981, 5026}, 15.0f, "quarter");
+  expectNear(objects().GLSaturn->position(), {22190, -9981, 5026}, 15.0f, "quarter");
   step(quarterHours / 1000.0, 1000);
-  ExpectNear(objects().GLSaturn->position(), {0, -19962, -14792}, 15.0f, "half");
+  expectNear(objects().GLSaturn->position(), {0, -19962, -14792}, 15.0f, "half");
 }
 
 TEST_F(MotionTest, ZeroTimeScaleFreezesBodiesAndClockButNotTheCamera) {
@@ -66,8 +66,8 @@ TEST_F(MotionTest, ZeroTimeScaleFreezesBodiesAndClockButNotTheCamera) {
   const float distance = objects().GLCamera1->targetDistance();
   const std::int32_t framesLeft = form->OrbitFramesLeft();
   step(0.05, 50);
-  ExpectNear(objects().GLMoon->absolutePosition(), moon, 1e-3f, "the Moon stays");
-  ExpectNear(objects().GLSaturn->direction(), saturnDirection, 1e-6f, "Saturn does not turn");
+  expectNear(objects().GLMoon->absolutePosition(), moon, 1e-3f, "the Moon stays");
+  expectNear(objects().GLSaturn->direction(), saturnDirection, 1e-6f, "Saturn does not turn");
   EXPECT_EQ(form->SimTime(), days);
   EXPECT_TRUE(objects().GLCamera1->targetDistance() < distance ||
               form->OrbitFramesLeft() < framesLeft)
@@ -95,9 +95,9 @@ TEST_F(MotionTest, FollowTurnCancelsTheEarthsSpinButNotMercurysOrVenus) {
     form->SelectTarget(c.target);
     objects().GLCameraTarget->resetOrientation();  // no roll: the follow axis is the body's
     parkCameraFarOut();
-    const double before = HeadingDeg(objects().GLCameraTarget->absoluteDirection());
+    const double before = headingDeg(objects().GLCameraTarget->absoluteDirection());
     step(0.05, 200);  // ten simulated hours, all of them in the approach
-    const double after = HeadingDeg(objects().GLCameraTarget->absoluteDirection());
+    const double after = headingDeg(objects().GLCameraTarget->absoluteDirection());
     EXPECT_NEAR(after - before, c.expectedDegPerHour * 10, 2e-3) << "target " << c.target;
   }
 }

@@ -47,6 +47,12 @@ FontAtlas makeHudFont(const std::string& fontPath, int scalePercent);
 std::string hudFontAtlasName(int scalePercent);
 std::string hudFontMetricsHeader(const std::vector<FontAtlas>& atlases);
 
+// The properties dialog's pictures. The About page's two carry title lettering in the
+// given TrueType face.
+RgbImage makeAboutForeground(const std::string& letteringFont);
+RgbImage makeAboutBackground(const std::string& letteringFont);
+RgbImage makeConfigurationPicture();
+
 // The Blue Marble map resampled to 1024 x 512 with longitude 0 at the left edge.
 RgbImage makeEarth(const std::string& jpegPath);
 

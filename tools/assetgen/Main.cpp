@@ -1,5 +1,6 @@
-// orbelia_assetgen OUT_DIR [--earth JPEG] [--font TTF]: writes every image asset into OUT_DIR.
-// Earth and the HUD font need their source files; when one is missing its committed output is kept.
+// orbelia_assetgen OUT_DIR [--earth JPEG] [--font TTF] [--lettering-font TTF]: writes every
+// image asset into OUT_DIR. Earth, the HUD font and the About pictures' lettering need their
+// source files; when one is missing its committed output is kept.
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -23,11 +24,13 @@ struct Options {
   std::string outDir;
   std::string earthJpeg = "/usr/share/xplanet/images/earth.jpg";
   std::string fontFile = "/usr/share/fonts/truetype/liberation2/LiberationMono-Bold.ttf";
+  std::string letteringFont = "/usr/share/fonts/truetype/liberation2/LiberationSans-Bold.ttf";
 };
 
 Options parse(int argc, char** argv) {
   if (argc < 2)
-    throw std::runtime_error("usage: orbelia_assetgen OUT_DIR [--earth JPEG] [--font TTF]");
+    throw std::runtime_error(
+        "usage: orbelia_assetgen OUT_DIR [--earth JPEG] [--font TTF] [--lettering-font TTF]");
   Options o;
   o.outDir = argv[1];
   for (int i = 2; i + 1 < argc; i += 2) {
@@ -36,6 +39,8 @@ Options parse(int argc, char** argv) {
       o.earthJpeg = argv[i + 1];
     } else if (key == "--font") {
       o.fontFile = argv[i + 1];
+    } else if (key == "--lettering-font") {
+      o.letteringFont = argv[i + 1];
     } else {
       throw std::runtime_error("unknown option " + key);
     }
@@ -62,6 +67,7 @@ int run(const Options& o) {
       {"Neptune", [] { return encodeBmp24(makeNeptune()); }},
       {"Pluto", [] { return encodeBmp24(makePluto()); }},
       {"HudBackdrop", [] { return encodeBmp24(makeHudBackdrop()); }},
+      {"ConfigurationPicture", [] { return encodeBmp24(makeConfigurationPicture()); }},
   };
   const std::filesystem::path out(o.outDir);
   for (const Asset& a : procedural) {
@@ -89,6 +95,19 @@ int run(const Options& o) {
   } else {
     std::printf("kept HudFont*.bmp: %s is missing (apt-get install fonts-liberation2)\n",
                 o.fontFile.c_str());
+  }
+  if (std::filesystem::exists(o.letteringFont)) {
+    writeFile((out / "AboutForeground.bmp").string(),
+              encodeBmp24(makeAboutForeground(o.letteringFont)));
+    writeFile((out / "AboutBackground.bmp").string(),
+              encodeBmp24(makeAboutBackground(o.letteringFont)));
+    std::printf("wrote AboutForeground.bmp and AboutBackground.bmp with %s\n",
+                o.letteringFont.c_str());
+  } else {
+    std::printf(
+        "kept AboutForeground.bmp, AboutBackground.bmp: %s is missing "
+        "(apt-get install fonts-liberation2)\n",
+        o.letteringFont.c_str());
   }
   return 0;
 }

@@ -407,21 +407,204 @@ case_preview_bad_handle() {
   echo "ok /p with a handle that is not a window ends without a window"
 }
 
-case_about_box() {
-  local window info
-  start_saver /c
-  window=$(wait_window "$saver_pid" 30) || fail "/c showed no window within 30 s"
-  [ "$(xdotool getwindowname "$window")" = "Orbelia Screensaver" ] ||
-    fail "the window shown is '$(xdotool getwindowname "$window")', not the about box"
-  info=$(probe texts "Orbelia Screensaver")
-  expect_line "$info" "found=1" "a message box titled Orbelia Screensaver is up"
-  expect_line "$info" "child class=Static text=Orbelia Screensaver" "it says Orbelia Screensaver"
+# --- the properties dialog ---------------------------------------------------------------
+
+dialog_title="Orbelia Screensaver"
+
+# open_dialog ARGS...: starts the saver with ARGS, waits for its dialog and gives it the
+# keyboard; the X window goes into $dialog_window and the probe's report into $dialog_info.
+open_dialog() {
+  local try
+  start_saver "$@"
+  dialog_window=$(wait_window "$saver_pid" 30) || fail "$* showed no window within 30 s"
+  for try in $(seq 0 49); do
+    dialog_info=$(probe dialog "$dialog_title") && break
+    sleep 0.1
+  done
+  expect_line "$dialog_info" "found=1" "$* opens the dialog"
+  xdotool windowactivate --sync "$dialog_window" 2>/dev/null || true
+}
+
+# expect_dialog_controls INFO: the controls, their captions, the slider and the default button.
+expect_dialog_controls() {
+  local line
+  expect_line "$1" "client=313x223" "the client area is 313 x 223 at 96 DPI"
+  for line in "child class=Button text=OK" "child class=Button text=Cancel" \
+    "child class=SysTabControl32 text=" "child class=Button text=Show Constellations" \
+    "child class=Static text=Camera focal length:" "child class=msctls_trackbar32 text=" \
+    "child class=OrbeliaScrollText text=" "default button text=OK" \
+    "trackbar ticks-below=1 tabstop=1"; do
+    expect_line "$1" "$line" "the dialog has '$line'"
+  done
+}
+
+# close_dialog HOW SECONDS: ends the dialog by a key (Escape, Return) or by its close box,
+# and expects the program to end within SECONDS.
+close_dialog() {
+  case $1 in
+    # The window manager turns Alt+F4 into the close request the close box sends.
+    closebox) xdotool key alt+F4 ;;
+    *) xdotool key "$1" ;;
+  esac
+  wait_exit "$saver_pid" "$2" || fail "$1 did not end the properties mode within $2 s"
+  echo "ok $1 ends the properties mode"
+}
+
+# show_about: Tab from OK to Cancel to the tab control, Right to the About page.
+show_about() {
+  xdotool key Tab Tab Right
+  sleep 1.5
+}
+
+case_dialog_controls() {
+  reg delete "$settings_key" /f >/dev/null || true
+  open_dialog /c
+  expect_dialog_controls "$dialog_info"
+  expect_line "$dialog_info" "owner=0" "/c alone gives an ownerless dialog"
+  expect_line "$dialog_info" "trackbar min=30 max=70 pos=50" "the slider runs 30..70 at 50"
+  expect_line "$dialog_info" "checkbox text=Show Constellations checked=1" "the box is ticked"
   sleep 1
-  alive "$saver_pid" || fail "/c ended before the box was dismissed"
-  xdotool windowactivate --sync "$window"
-  xdotool key Return
-  wait_exit "$saver_pid" 10 || fail "/c did not end within 10 s of dismissing the box"
-  echo "ok dismissing the about box ends the program"
+  alive "$saver_pid" || fail "/c ended while the dialog was up"
+  close_dialog Escape 10
+  reg query "$settings_key" >/dev/null 2>&1 && fail "Esc stored settings"
+  echo "ok Esc stores nothing"
+}
+
+case_dialog_owned() {
+  local host_pid owner try
+  reg delete "$settings_key" /f >/dev/null || true
+  "$wine64" "$ORBELIA_PROBE" host 60 >host.out 2>/dev/null &
+  host_pid=$!
+  started_pids+=("$host_pid")
+  for try in $(seq 0 99); do
+    owner=$(head -n 1 host.out 2>/dev/null | tr -d '\r')
+    [ -n "$owner" ] && break
+    sleep 0.1
+  done
+  [ -n "$owner" ] || fail "the stand-in for the display settings showed no window"
+  open_dialog "/c:$owner"
+  expect_dialog_controls "$dialog_info"
+  expect_line "$dialog_info" "owner=$owner" "/c:$owner makes that window the dialog's owner"
+  expect_line "$dialog_info" "owner-enabled=0" "the owner is disabled while the dialog is up"
+  close_dialog Return 10
+  # Enter presses OK: the values shown are stored, and nothing else.
+  local values
+  values=$(reg query "$settings_key") || fail "OK stored nothing"
+  expect_value "$values" FocalLength REG_BINARY 0000000000004940
+  expect_value "$values" SpareFlag REG_DWORD 0x1
+  ! grep -q HookKeyboard <<<"$values" || fail "OK wrote a value the dialog does not show"
+  echo "ok OK stores only the dialog's two values"
+}
+
+case_dialog_bad_owner() {
+  local argument
+  for argument in /c:0 /c:12345 /c:abc /c:-1 /c:99999999999999999999 "/c:" "/C:4x"; do
+    open_dialog "$argument"
+    expect_line "$dialog_info" "owner=0" "$argument gives the ownerless dialog"
+    close_dialog Escape 10
+  done
+}
+
+case_dialog_about_scrolls() {
+  local changed start stat0 stat1 ticks server0 server1 server_pid seconds=5
+  open_dialog /c
+  import -window "$dialog_window" configuration.png
+  show_about
+  import -window "$dialog_window" about-1.png
+  sleep 0.5
+  import -window "$dialog_window" about-2.png
+  changed=$(compare -metric AE about-1.png about-2.png null: 2>&1 || true)
+  echo "figure: $ORBELIA_ARCH pixels changed by the scroller in 0.5 s: $changed"
+  [ "${changed%%.*}" -gt 0 ] 2>/dev/null || fail "the About page did not change between two screenshots"
+  echo "ok the credits scroll on the About page"
+  # Processor use while scrolling: the saver's and the Wine server's CPU time over 5 s.
+  server_pid=$(pgrep -n -x wineserver || true)
+  stat0=$(awk '{print $14 + $15}' "/proc/$saver_pid/stat")
+  server0=$( [ -n "$server_pid" ] && awk '{print $14 + $15}' "/proc/$server_pid/stat" || echo 0)
+  sleep $seconds
+  stat1=$(awk '{print $14 + $15}' "/proc/$saver_pid/stat")
+  server1=$( [ -n "$server_pid" ] && awk '{print $14 + $15}' "/proc/$server_pid/stat" || echo 0)
+  ticks=$(getconf CLK_TCK)
+  echo "figure: $ORBELIA_ARCH About page scrolling, CPU of one core: Orbelia.scr $(((stat1 - stat0) * 100 / (ticks * seconds)))%, wineserver $(((server1 - server0) * 100 / (ticks * seconds)))%"
+  import -window "$dialog_window" about-3.png
+  changed=$(compare -metric AE about-2.png about-3.png null: 2>&1 || true)
+  [ "${changed%%.*}" -gt 0 ] 2>/dev/null || fail "the scroller stopped moving"
+  # Esc while scrolling: the dialog goes after at most one more frame.
+  start=$(now_ms)
+  xdotool key Escape
+  while [ -n "$(visible_window "$saver_pid")" ] && [ $(($(now_ms) - start)) -lt 5000 ]; do
+    sleep 0.02
+  done
+  echo "figure: $ORBELIA_ARCH Esc while scrolling to the dialog gone: $(($(now_ms) - start)) ms"
+  [ -z "$(visible_window "$saver_pid")" ] || fail "Esc while scrolling left the dialog up"
+  [ $(($(now_ms) - start)) -le 1000 ] || fail "the dialog took more than a second to go"
+  wait_exit "$saver_pid" 10 || fail "Esc while scrolling did not end the program"
+  echo "figure: $ORBELIA_ARCH Esc while scrolling to the program's end: $(($(now_ms) - start)) ms"
+  echo "ok Esc while scrolling ends the program"
+}
+
+case_dialog_ok_stores() {
+  local values
+  reg delete "$settings_key" /f >/dev/null || true
+  # 42.4 as a little-endian double; the HUD flag is not the dialog's and must stay 0.
+  reg add "$settings_key" /v FocalLength /t REG_BINARY /d 3333333333334540 /f >/dev/null
+  reg add "$settings_key" /v ShowHud /t REG_DWORD /d 0 /f >/dev/null
+  open_dialog /c
+  expect_line "$dialog_info" "trackbar min=30 max=70 pos=42" "a stored 42.4 shows as 42"
+  # Tab to the check box and clear it, Tab to the slider, Home (30), five steps right (35).
+  xdotool key Tab Tab Tab space Tab Home Right Right Right Right Right
+  sleep 0.5
+  dialog_info=$(probe dialog "$dialog_title")
+  expect_line "$dialog_info" "trackbar min=30 max=70 pos=35" "the slider moved to 35"
+  expect_line "$dialog_info" "checkbox text=Show Constellations checked=0" "the box is cleared"
+  close_dialog Return 10
+  values=$(reg query "$settings_key") || fail "the settings key is gone"
+  echo "$values" | sed 's/^/   | /'
+  expect_value "$values" FocalLength REG_BINARY 0000000000804140
+  expect_value "$values" SpareFlag REG_DWORD 0x0
+  expect_value "$values" ShowHud REG_DWORD 0x0
+  # The next saver run reads both and, at its close, writes back what it used.
+  reg delete "$settings_key" /v ShowHud /f >/dev/null
+  xdotool mousemove 5 5
+  start_saver /s
+  wait_window "$saver_pid" 30 >/dev/null || fail "/s mapped no window within 30 s"
+  sleep 1
+  screenshot saver-after-ok.png
+  end_by_pointer "$saver_pid"
+  values=$(reg query "$settings_key") || fail "the settings key is gone"
+  check_settings "$values" 0000000000804140 0x1 0x1 0x0
+  echo "ok the next saver run used focal length 35 with the figures off"
+}
+
+case_dialog_cancel_stores_nothing() {
+  local before after how
+  reg delete "$settings_key" /f >/dev/null || true
+  reg add "$settings_key" /v FocalLength /t REG_BINARY /d 0000000000004440 /f >/dev/null
+  reg add "$settings_key" /v SpareFlag /t REG_DWORD /d 1 /f >/dev/null
+  before=$(reg query "$settings_key")
+  for how in cancel Escape closebox; do
+    open_dialog /c
+    xdotool key Tab Tab Tab space Tab End
+    sleep 0.3
+    case $how in
+      # From the slider, Tab goes round to OK and on to Cancel.
+      cancel)
+        xdotool key Tab Tab space
+        wait_exit "$saver_pid" 10 || fail "Cancel did not end the properties mode"
+        echo "ok Cancel ends the properties mode"
+        ;;
+      closebox)
+        # While the About page scrolls.
+        xdotool key shift+Tab shift+Tab Right
+        sleep 1
+        close_dialog closebox 10
+        ;;
+      *) close_dialog "$how" 10 ;;
+    esac
+    after=$(reg query "$settings_key")
+    [ "$after" = "$before" ] || fail "$how changed the stored settings"
+    echo "ok $how stores nothing"
+  done
 }
 
 case_change_password() {

@@ -2,11 +2,18 @@
 //   win-probe window CLASS  the first visible top-level window of that class: style,
 //                           extended style, rectangle, screen size, foreground, pointer
 //   win-probe texts TITLE   the texts of the child windows of the visible dialog box TITLE
+//   win-probe dialog TITLE  the same, with the dialog's owner, client size and the state of
+//                           its check boxes and sliders
+//   win-probe host SECONDS  shows a top-level window for that long, as the display settings
+//                           would, and prints its handle (decimal) first
 //   win-probe monitors      every monitor as Windows reports it, and the virtual screen
 // Prints key=value lines; exit 1 when no such window exists.
 #include <windows.h>
 
+#include <commctrl.h>
+
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -38,12 +45,27 @@ int reportWindow(const char* className) {
   return 0;
 }
 
-BOOL CALLBACK printChild(HWND child, LPARAM) {
+BOOL CALLBACK printChild(HWND child, LPARAM detailed) {
   char className[64] = {};
   char text[512] = {};
   GetClassNameA(child, className, sizeof(className));
   GetWindowTextA(child, text, sizeof(text));
   std::printf("child class=%s text=%s\n", className, text);
+  if (detailed == 0) return TRUE;
+  const LONG style = GetWindowLongA(child, GWL_STYLE);
+  if (std::strcmp(className, TRACKBAR_CLASSA) == 0) {
+    std::printf("trackbar min=%ld max=%ld pos=%ld\n",
+                static_cast<long>(SendMessageA(child, TBM_GETRANGEMIN, 0, 0)),
+                static_cast<long>(SendMessageA(child, TBM_GETRANGEMAX, 0, 0)),
+                static_cast<long>(SendMessageA(child, TBM_GETPOS, 0, 0)));
+    std::printf("trackbar ticks-below=%d tabstop=%d\n", (style & TBS_BOTH) == TBS_BOTTOM ? 1 : 0,
+                (style & WS_TABSTOP) != 0 ? 1 : 0);
+  } else if (std::strcmp(className, "Button") == 0 && (style & BS_TYPEMASK) == BS_AUTOCHECKBOX) {
+    std::printf("checkbox text=%s checked=%d\n", text,
+                SendMessageA(child, BM_GETCHECK, 0, 0) == BST_CHECKED ? 1 : 0);
+  } else if (std::strcmp(className, "Button") == 0 && (style & BS_TYPEMASK) == BS_DEFPUSHBUTTON) {
+    std::printf("default button text=%s\n", text);
+  }
   return TRUE;
 }
 
@@ -68,7 +90,7 @@ BOOL CALLBACK matchDialog(HWND window, LPARAM lParam) {
   return TRUE;
 }
 
-int reportTexts(const char* title) {
+int reportTexts(const char* title, bool detailed) {
   DialogSearch search{title, nullptr};
   EnumWindows(matchDialog, reinterpret_cast<LPARAM>(&search));
   if (search.found == nullptr) {
@@ -76,7 +98,32 @@ int reportTexts(const char* title) {
     return 1;
   }
   std::printf("found=1\n");
-  EnumChildWindows(search.found, printChild, 0);
+  if (detailed) {
+    HWND owner = GetWindow(search.found, GW_OWNER);
+    RECT client{};
+    GetClientRect(search.found, &client);
+    std::printf("owner=%llu\n", static_cast<unsigned long long>(reinterpret_cast<UINT_PTR>(owner)));
+    std::printf("owner-enabled=%d\n", owner != nullptr && IsWindowEnabled(owner) ? 1 : 0);
+    std::printf("client=%ldx%ld\n", client.right - client.left, client.bottom - client.top);
+  }
+  EnumChildWindows(search.found, printChild, detailed ? 1 : 0);
+  return 0;
+}
+
+int showHost(int seconds) {
+  HWND window =
+      CreateWindowExA(0, "STATIC", "Display settings stand-in", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                      40, 40, 400, 300, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+  if (window == nullptr) return 1;
+  std::printf("%llu\n", static_cast<unsigned long long>(reinterpret_cast<UINT_PTR>(window)));
+  std::fflush(stdout);
+  const DWORD end = GetTickCount() + static_cast<DWORD>(seconds) * 1000;
+  MSG message{};
+  while (static_cast<LONG>(end - GetTickCount()) > 0) {
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 100, QS_ALLINPUT);
+    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
+  }
+  DestroyWindow(window);
   return 0;
 }
 
@@ -104,8 +151,12 @@ int reportMonitors() {
 
 int main(int argc, char** argv) {
   if (argc == 3 && std::strcmp(argv[1], "window") == 0) return reportWindow(argv[2]);
-  if (argc == 3 && std::strcmp(argv[1], "texts") == 0) return reportTexts(argv[2]);
+  if (argc == 3 && std::strcmp(argv[1], "texts") == 0) return reportTexts(argv[2], false);
+  if (argc == 3 && std::strcmp(argv[1], "dialog") == 0) return reportTexts(argv[2], true);
+  if (argc == 3 && std::strcmp(argv[1], "host") == 0) return showHost(std::atoi(argv[2]));
   if (argc == 2 && std::strcmp(argv[1], "monitors") == 0) return reportMonitors();
-  std::fprintf(stderr, "usage: win-probe window CLASS | texts TITLE | monitors\n");
+  std::fprintf(stderr,
+               "usage: win-probe window CLASS | texts TITLE | dialog TITLE | host SECONDS | "
+               "monitors\n");
   return 2;
 }

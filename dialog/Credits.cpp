@@ -1,0 +1,65 @@
+// The credit texts and where each goes among the scroller's entries.
+#include "dialog/Credits.h"
+
+#ifndef ORBELIA_VERSION
+#error "the build passes the program's version as ORBELIA_VERSION"
+#endif
+
+namespace orbelia::dialog {
+namespace {
+
+// The program's licence line stays in step with NOTICE, which names the third-party terms.
+constexpr std::array<ScrambledCredit, 21> kTexts{{
+    "Orbelia Screensaver",          // T1
+    "Version " ORBELIA_VERSION,     // T2
+    "by the Orbelia developers",    // T3
+    "Program: (c) its authors,",    // T4
+    "all rights reserved",          // T5
+    "Stars: Yale Bright Star",      // T6
+    "Catalogue, 5th Revised Ed.",   // T7
+    "Hoffleit & Warren, NASA/ADC",  // T8
+    "public domain",                // T9
+    "Planet maps and pictures",     // T10
+    "made with our own tools",      // T11
+    "Earth map: NASA Blue Marble",  // T12
+    "Imagery courtesy of NASA",     // T13
+    "not copyrighted in the US",    // T14
+    "Figures: d3-celestial data",   // T15
+    "(c) 2015, Olaf Frohn",         // T16
+    "All rights reserved.",         // T17
+    "BSD 3-Clause licence",         // T18
+    "Font: Liberation Mono Bold",   // T19
+    "SIL Open Font License 1.1",    // T20
+    "Full notices: NOTICE file",    // T21
+}};
+
+// Each entry: the text's number (1..21), or 0 for a blank line. Three blanks lead and
+// eleven trail, so that one pass of the credits stands apart from the next.
+constexpr std::array<int, 44> kLayout{
+    0, 0,  0,  1,  2,  3, 0,  4, 5,  0, 6,  7, 8, 9, 0, 10, 3, 11, 0, 12, 13, 14,
+    0, 15, 16, 17, 18, 0, 19, 0, 20, 0, 21, 0, 0, 0, 0, 0,  0, 0,  0, 0,  0,  0,
+};
+
+}  // namespace
+
+std::string ScrambledCredit::Text() const {
+  CreditScrambler scrambler;
+  std::string plain(length, '\0');
+  for (std::size_t i = 0; i < length; ++i) {
+    plain[i] = static_cast<char>(bytes[i] ^ (0x80 | scrambler.Next()));
+  }
+  return plain;
+}
+
+const std::array<ScrambledCredit, 21>& scrambledCreditTexts() { return kTexts; }
+
+std::vector<std::string> creditLines() {
+  std::vector<std::string> lines;
+  lines.reserve(kLayout.size());
+  for (const int text : kLayout) {
+    lines.push_back(text == 0 ? std::string() : kTexts[static_cast<std::size_t>(text - 1)].Text());
+  }
+  return lines;
+}
+
+}  // namespace orbelia::dialog
