@@ -60,12 +60,12 @@ TEST(FormRender, EachMonitorShowsTheTourRoundInItsOwnViewWithTheHudOnThePrimaryO
   testing::FakePlatform fake;
   fake.os.arguments = {"/s"};
   // A landscape primary and a taller portrait monitor to its right, reaching higher up.
-  fake.os.monitorList = {{{0, 0, 320, 200}, 96, true}, {{320, -40, 480, 200}, 96, false}};
+  fake.os.monitorList = {{{0, 0, 640, 400}, 96, true}, {{640, -160, 940, 400}, 96, false}};
   TForm1 form(fake.platform, {engine::createGlRenderer()});
   form.Window().setVisible(true);
   const platform::Point size = form.Window().clientSize();
-  ASSERT_EQ(size.x, 480);
-  ASSERT_EQ(size.y, 240);
+  ASSERT_EQ(size.x, 940);
+  ASSERT_EQ(size.y, 560);
   engine::OsMesaTarget target(size.x, size.y);
   ASSERT_TRUE(target.valid()) << "no OSMesa context";
   fake.lastForm->glSurface = [&target] { return target.makeCurrent(); };
@@ -80,8 +80,8 @@ TEST(FormRender, EachMonitorShowsTheTourRoundInItsOwnViewWithTheHudOnThePrimaryO
 
   // clang-format off
   const struct { const char* name; int left, top, width, height; bool hud; } views[] = {
-      {"primary", 0, 40, 320, 200, true},
-      {"portrait", 320, 0, 160, 240, false},
+      {"primary", 0, 160, 640, 400, true},
+      {"portrait", 640, 0, 300, 560, false},
   };
   // clang-format on
   for (const auto& v : views) {
