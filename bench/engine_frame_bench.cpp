@@ -28,7 +28,7 @@ std::shared_ptr<Image> noiseImage(int width, int height, bool alpha, unsigned se
   return image;
 }
 
-// Sky bands, 9094 stars and 647 figure segments, as the program's sky carries.
+// Sky bands, 9096 stars and 743 figure segments, as many as the program's sky carries.
 void addSky(SceneObject& root) {
   auto& dome = root.createChild<SkyDome>("sky");
   dome.setDirection({0, 1, 0});
@@ -41,7 +41,7 @@ void addSky(SceneObject& root) {
   auto uniform = [&random](double lo, double hi) {
     return lo + (hi - lo) * double(random() - random.min()) / double(random.max() - random.min());
   };
-  for (int i = 0; i < 9094; ++i) {
+  for (int i = 0; i < 9096; ++i) {
     const float magnitude = float(std::round(uniform(-1.5, 8.0) * 10) / 10);
     dome.addStar({float(uniform(0, 360)), float(std::asin(uniform(-1, 1)) * 180 / 3.14159265),
                   magnitude, 0x00b2ccffu});
@@ -53,7 +53,7 @@ void addSky(SceneObject& root) {
   figures.setLineWidth(0.5f);
   figures.setAntiAliased(true);
   figures.setSplineMode(LineSplineMode::lsmSegments);
-  for (int i = 0; i < 647 * 2; ++i) {
+  for (int i = 0; i < 743 * 2; ++i) {
     const double z = uniform(-1, 1), a = uniform(0, 6.2831853);
     const double r = std::sqrt(1 - z * z);
     figures.addNode({float(r * std::cos(a)), float(z), float(r * std::sin(a))});

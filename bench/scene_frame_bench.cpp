@@ -1,12 +1,16 @@
 // Frame time of the declared solar system at 1024 × 768 through OSMesa for three views —
-// the wide sky with the Sun in view, Earth filling the screen, Saturn with its rings — and
-// the time from building the scene to its first frame.
+// the wide sky with the Sun in view, Earth filling the screen, Saturn with its rings — each
+// with the star catalogue and the constellation figures and without them, and the time from
+// building the scene (and loading the sky) to its first frame, also with and without.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
+#include <string>
 
 #include "bench/engine_frame_harness.h"
 #include "scene/SolarSystem.h"
+#include "scene/StarTables.h"
 
 namespace {
 
@@ -40,12 +44,19 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  {
+  // Start-up: build the scene (decoding every image), load the sky, draw the first frame
+  // (uploading every texture and compiling the geometry).
+  auto startUp = [&target](bool withSky, const char* label) {
+    const std::clock_t cpuBegin = std::clock();
     const auto begin = std::chrono::steady_clock::now();
     engine::Scene scene;
     engine::MaterialLibrary library;
     auto font = scene::createHudFont();
     scene::SolarSystem s = scene::buildSolarSystem(scene, library, font.get());
+    if (withSky) {
+      scene::LoadStarCatalogue(s.GLSkyDome1);
+      scene::LoadConstellationFigures(s.Constellations);
+    }
     s.GLCamera1->setTargetObject(s.GLCameraTarget);
     Aim(s, *s.GLEarth, {0, 0.05, -0.25});
     engine::Viewer viewer(scene, engine::createGlRenderer());
@@ -54,7 +65,15 @@ int main(int argc, char** argv) {
     target.finish();
     const double ms =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
-    std::printf("start-up (build the scene, first frame with every texture): %.1f ms\n", ms);
+    const double cpuMs = double(std::clock() - cpuBegin) * 1000.0 / CLOCKS_PER_SEC;
+    std::printf("start-up to the first frame, %s: %.1f ms (CPU %.1f ms)\n", label, ms, cpuMs);
+  };
+  // The first also pays for the GL's own start (its shader compiler), as the program does.
+  startUp(true, "as the program starts, with the stars and figures");
+  // Warm, in turns: the GL still warms up over the first few, which the turns share out.
+  for (int round = 0; round < 2; ++round) {
+    startUp(false, "again, bands only");
+    startUp(true, "again, with the stars and figures");
   }
 
   const View views[] = {
@@ -63,17 +82,30 @@ int main(int argc, char** argv) {
       {"Saturn with its rings", &scene::SolarSystem::GLSaturn, {0, 2.5, -4.5}, false},
   };
   for (const View& view : views) {
-    engine::Scene scene;
-    engine::MaterialLibrary library;
-    auto font = scene::createHudFont();
-    scene::SolarSystem s = scene::buildSolarSystem(scene, library, font.get());
-    s.GLCamera1->setTargetObject(s.GLCameraTarget);
-    s.GLLensFlare1->setVisible(view.flare);
-    Aim(s, *(s.*view.target), view.offset);
-    engine::Sphere& body = *(s.*view.target);
-    const auto timing = engine::bench::measureFrames(target, scene, *s.GLCamera1, frames,
-                                                     [&](int) { body.spinAboutUp(-0.5f); });
-    engine::bench::printFrameTiming(view.label, timing);
+    double meanMs[2] = {0, 0}, cpuMs[2] = {0, 0};
+    for (const bool withSky : {false, true}) {
+      engine::Scene scene;
+      engine::MaterialLibrary library;
+      auto font = scene::createHudFont();
+      scene::SolarSystem s = scene::buildSolarSystem(scene, library, font.get());
+      if (withSky) {
+        scene::LoadStarCatalogue(s.GLSkyDome1);
+        scene::LoadConstellationFigures(s.Constellations);
+      }
+      s.GLCamera1->setTargetObject(s.GLCameraTarget);
+      s.GLLensFlare1->setVisible(view.flare);
+      Aim(s, *(s.*view.target), view.offset);
+      engine::Sphere& body = *(s.*view.target);
+      const auto timing = engine::bench::measureFrames(target, scene, *s.GLCamera1, frames,
+                                                       [&](int) { body.spinAboutUp(-0.5f); });
+      const std::string label =
+          std::string(view.label) + (withSky ? ", stars and figures" : ", bands only");
+      engine::bench::printFrameTiming(label.c_str(), timing);
+      meanMs[withSky] = timing.meanMs;
+      cpuMs[withSky] = timing.meanCpuMs;
+    }
+    std::printf("  the stars and figures add %.2f ms per frame (CPU %.2f ms)\n",
+                meanMs[1] - meanMs[0], cpuMs[1] - cpuMs[0]);
   }
   return 0;
 }

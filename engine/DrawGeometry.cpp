@@ -2,11 +2,16 @@
 // the eye-centred sky dome with its stars.
 #include <cmath>
 
+#include "engine/DrawStars.h"
 #include "engine/GlResources.h"
 #include "engine/RenderPass.h"
 
 namespace orbelia::engine {
 namespace {
+
+// Point sprites (GL 2.0, GL_ARB_point_sprite); not in every GL 1.1 header.
+constexpr GLenum kGlPointSprite = 0x8861;
+constexpr GLenum kGlCoordReplace = 0x8862;
 
 // Returns the object's display list, compiling it with build() when missing or stale.
 template <typename Build>
@@ -135,10 +140,35 @@ void buildStars(const SkyDome& dome) {
                  GLubyte((star.color >> 16) & 0xff), 255);
       lastColor = star.color;
     }
-    const double ra = degToRad(star.ra), dec = degToRad(star.dec);
-    glVertex3d(std::cos(dec) * std::cos(ra), std::cos(dec) * std::sin(ra), std::sin(dec));
+    const Vec3d d = SkyDome::starDirection(star.ra, star.dec);
+    glVertex3d(d.x, d.y, d.z);
   }
   if (open) glEnd();
+}
+
+// Smoothed points, or sprites that carry a smoothed disc where the GL draws smoothed points
+// square.
+void beginRoundPoints(bool sprites, RenderPass& pass) {
+  if (!sprites) {
+    glEnable(GL_POINT_SMOOTH);
+    glHint(GL_POINT_SMOOTH_HINT, GL_NICEST);
+    return;
+  }
+  glEnable(GL_TEXTURE_2D);
+  glBindTexture(GL_TEXTURE_2D, roundPointTexture(*pass.pointsAndLines));
+  glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+  glEnable(kGlPointSprite);
+  glTexEnvi(kGlPointSprite, kGlCoordReplace, GL_TRUE);
+}
+
+void endRoundPoints(bool sprites) {
+  if (!sprites) {
+    glDisable(GL_POINT_SMOOTH);
+    return;
+  }
+  glTexEnvi(kGlPointSprite, kGlCoordReplace, GL_FALSE);
+  glDisable(kGlPointSprite);
+  glDisable(GL_TEXTURE_2D);
 }
 
 }  // namespace
@@ -172,9 +202,14 @@ void drawLines(const Lines& lines, RenderPass& pass) {
     glDisable(GL_LINE_SMOOTH);
     applyBlending(BlendingMode::bmOpaque);
   }
-  glLineWidth(lines.lineWidth());
+  SmoothLine line{lines.lineWidth(), 1};
+  if (lines.antiAliased() && pass.pointsAndLines != nullptr) {
+    line = smoothLineFor(lines.lineWidth(), pass.pointsAndLines->smoothLineMinPx,
+                         pass.pointsAndLines->smoothLineMaxPx);
+  }
+  glLineWidth(line.widthPx);
   const Color c = lines.lineColor();
-  glColor4f(c.r, c.g, c.b, c.a);
+  glColor4f(c.r, c.g, c.b, c.a * line.alphaScale);
   loadModelView(lines, pass);
   geometryList(lines.renderCache(), lines.geometryRevision(), [&] { buildLines(lines); }).call();
   glDisable(GL_LINE_SMOOTH);
@@ -196,11 +231,11 @@ void drawSkyDome(const SkyDome& dome, RenderPass& pass) {
   glScaled(pass.skyRadius, pass.skyRadius, pass.skyRadius);
   drawBands(dome);
   if (!dome.stars().empty()) {
-    glEnable(GL_POINT_SMOOTH);
-    glHint(GL_POINT_SMOOTH_HINT, GL_NICEST);
+    const bool sprites = pass.roundPoints == RoundPoints::sprites && pass.pointsAndLines != nullptr;
+    beginRoundPoints(sprites, pass);
     applyBlending(BlendingMode::bmAdditive);
     geometryList(dome.renderCache(), dome.starsRevision(), [&] { buildStars(dome); }).call();
-    glDisable(GL_POINT_SMOOTH);
+    endRoundPoints(sprites);
     glPointSize(1);
     applyBlending(BlendingMode::bmOpaque);
   }

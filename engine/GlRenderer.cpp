@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/DrawOrder.h"
+#include "engine/DrawStars.h"
 #include "engine/GlCapabilities.h"
 #include "engine/GlResources.h"
 #include "engine/ObjectVisitor.h"
@@ -117,11 +118,12 @@ class GlRenderer final : public Renderer {
 
  private:
   void queryCapabilities();
-  RenderPass makePass(const Viewer& viewer, const ViewPort& view) const;
+  RenderPass makePass(const Viewer& viewer, const ViewPort& view);
 
   bool queried_ = false;
   int maxTextureSizePx_ = 1024;
   bool anisotropic_ = false;
+  PointAndLineLimits pointsAndLines_;
   std::vector<std::vector<SceneObject*>> orderScratch_;
 };
 
@@ -133,9 +135,10 @@ void GlRenderer::queryCapabilities() {
   const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
   const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
   anisotropic_ = useAnisotropicFiltering(extensions, renderer);
+  queryPointAndLineLimits(pointsAndLines_);
 }
 
-RenderPass GlRenderer::makePass(const Viewer& viewer, const ViewPort& view) const {
+RenderPass GlRenderer::makePass(const Viewer& viewer, const ViewPort& view) {
   const Camera& camera = *viewer.camera;
   RenderPass pass;
   pass.widthPx = view.widthPx;
@@ -151,6 +154,8 @@ RenderPass GlRenderer::makePass(const Viewer& viewer, const ViewPort& view) cons
   pass.lighting = viewer.lighting;
   pass.maxTextureSizePx = maxTextureSizePx_;
   pass.anisotropic = anisotropic_;
+  pass.roundPoints = viewer.roundPoints.value_or(pointsAndLines_.roundPoints);
+  pass.pointsAndLines = &pointsAndLines_;
   pass.drawsHud = view.primary;
   return pass;
 }
@@ -158,6 +163,7 @@ RenderPass GlRenderer::makePass(const Viewer& viewer, const ViewPort& view) cons
 void GlRenderer::render(const Viewer& viewer, Scene& scene, int surfaceWidthPx, int surfaceHeightPx,
                         std::span<const ViewPort> views) {
   if (!queried_) queryCapabilities();
+  if (!viewer.roundPoints) probeRoundPoints(pointsAndLines_, surfaceWidthPx, surfaceHeightPx);
   glViewport(0, 0, surfaceWidthPx, surfaceHeightPx);
   setBaseState(viewer);
   const Color& background = viewer.backgroundColor;

@@ -84,6 +84,11 @@ void SkyDome::addStar(const SkyDomeStar& star) {
 }
 void SkyDome::accept(ObjectVisitor& visitor) { visitor.visit(*this); }
 
+Vec3d SkyDome::starDirection(float raDeg, float decDeg) {
+  const double ra = degToRad(raDeg), dec = degToRad(decDeg);
+  return {std::cos(dec) * std::cos(ra), std::cos(dec) * std::sin(ra), std::sin(dec)};
+}
+
 void Lines::clearNodes() {
   nodes_.clear();
   ++geometryRevision_;

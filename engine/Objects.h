@@ -138,6 +138,10 @@ class SkyDome : public SceneObject {
   RenderCacheSlot& renderCache() const { return renderCache_; }
   void accept(ObjectVisitor& visitor) override;
 
+  // Unit vector in the dome's own axes towards right ascension and declination (degrees):
+  // (cos δ cos α, cos δ sin α, sin δ); the pole is local +Z.
+  static Vec3d starDirection(float raDeg, float decDeg);
+
  private:
   std::vector<SkyDomeBand> bands_;
   std::vector<SkyDomeStar> stars_;

@@ -5,6 +5,7 @@
 
 #include "engine/Camera.h"
 #include "engine/Gl.h"
+#include "engine/GlCapabilities.h"
 #include "engine/Material.h"
 #include "engine/Math.h"
 #include "engine/Objects.h"
@@ -13,6 +14,7 @@ namespace orbelia::engine {
 
 class BitmapFont;
 class SkyDome;
+struct PointAndLineLimits;
 
 struct RenderPass {
   int widthPx = 0;
@@ -28,8 +30,10 @@ struct RenderPass {
   bool lighting = true;
   int maxTextureSizePx = 1024;
   bool anisotropic = false;
-  bool screenProjection = false;  // the HUD's pixel projection is loaded
-  bool drawsHud = true;           // the primary view: the only one with the HUD
+  RoundPoints roundPoints = RoundPoints::smooth;
+  PointAndLineLimits* pointsAndLines = nullptr;  // the viewer's, for the GL at hand
+  bool screenProjection = false;                 // the HUD's pixel projection is loaded
+  bool drawsHud = true;                          // the primary view: the only one with the HUD
   // While drawing a sky dome's subtree: the dome, whose frame is held at the eye.
   const SkyDome* eyeCentredDome = nullptr;
 

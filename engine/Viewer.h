@@ -5,9 +5,11 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 
 #include "engine/Camera.h"
+#include "engine/GlCapabilities.h"
 #include "engine/Math.h"
 #include "engine/Scene.h"
 
@@ -49,6 +51,8 @@ class Viewer {
   Color ambientColor{0.2f, 0.2f, 0.2f, 1};  // global ambient light
   // The window library's button-face grey (212, 208, 200), seen only where no sky covers.
   Color backgroundColor{212 / 255.0f, 208 / 255.0f, 200 / 255.0f, 1};
+  // How stars are made round; unset, the first frame large enough to probe decides.
+  std::optional<RoundPoints> roundPoints;
 
   // Draws one frame of widthPx × heightPx and counts it.
   void render(int widthPx, int heightPx);

@@ -6,6 +6,7 @@
 #include "engine/BitmapFont.h"
 #include "engine/Viewer.h"
 #include "form/Motion.h"
+#include "scene/StarTables.h"
 
 namespace orbelia::form {
 namespace {
@@ -175,6 +176,9 @@ void TForm1::FormCreate() {
   objects_.GLCamera1->reparentTo(*objects_.GLCameraTarget);
   objects_.GLCamera1->setTargetObject(objects_.GLCameraTarget);
   SelectRandomTarget();
+
+  scene::LoadStarCatalogue(objects_.GLSkyDome1);
+  scene::LoadConstellationFigures(objects_.Constellations);
 
   FSimTime = 0;
   FTimeScale = 1;

@@ -23,6 +23,18 @@ inline void renderAndSave(Viewer& viewer, OsMesaTarget& target, const std::strin
   if (target.writePpm(path)) std::printf("render artefact: %s\n", path.c_str());
 }
 
+// Window pixel (x right, y down from the top-left) where a world direction seen from the
+// camera lands, as for the eye-centred sky; false when it lies behind the camera.
+inline bool projectDirection(const Camera& camera, int widthPx, int heightPx,
+                             const Vec3d& direction, double& xPx, double& yPx) {
+  const Vec3d eye = camera.viewMatrix().transformVector(direction);
+  if (eye.z >= 0) return false;
+  const Frustum f = camera.frustum(widthPx, heightPx);
+  xPx = widthPx / 2.0 * (1 + f.nearDistance / f.right * eye.x / -eye.z);
+  yPx = heightPx / 2.0 * (1 - f.nearDistance / f.top * eye.y / -eye.z);
+  return true;
+}
+
 // Screen column of a point `offset` units right of the view's centre, `distance` ahead.
 inline int columnFor(const Camera& camera, int widthPx, int heightPx, double offset,
                      double distance) {

@@ -164,6 +164,143 @@ TEST_F(RenderTest, StarsAndFiguresSitOnTheSkyWhereverTheEyeIs) {
   EXPECT_TRUE(first == target.pixels()) << "moving the eye leaves sky, stars and figures in place";
 }
 
+// A sky without bands in the dome's orientation, to put single stars and figures on.
+SkyDome& bareSky(Scene& scene) {
+  auto& dome = scene.root().createChild<SkyDome>("sky");
+  dome.setDirection({0, 1, 0});
+  dome.setUp({0, 0, -1});
+  return dome;
+}
+
+Lines& figuresOf(SkyDome& dome, float widthPx) {
+  auto& figures = dome.createChild<Lines>("figures");
+  figures.setDirection({1, 0, 0});
+  figures.setUp({0, 0, 1});
+  figures.setScale({100000, 100000, 100000});
+  figures.setLineWidth(widthPx);
+  figures.setAntiAliased(true);
+  figures.setSplineMode(LineSplineMode::lsmSegments);
+  return figures;
+}
+
+// A node in the figures' axes for right ascension and declination in degrees.
+Vec3f figureNode(double raDeg, double decDeg) {
+  const double ra = degToRad(raDeg), dec = degToRad(decDeg);
+  return {float(std::cos(dec) * std::sin(ra)), float(std::sin(dec)),
+          float(std::cos(dec) * std::cos(ra))};
+}
+
+// The lit pixels of a star drawn around (x, y): how many, and whether the corners of the
+// square its size spans stay dark.
+struct StarShape {
+  int lit = 0;
+  bool cornersDark = true;
+  int widthPx = 0;
+};
+
+TEST_F(RenderTest, StarsAreRoundAndTheSameSizeWithSmoothedPointsOrSprites) {
+  // The bright star on the centre of pixel (159, 119), half a pixel left of and above the
+  // view's centre, so that a disc and a square differ in the corners of its 5 × 5 pixels.
+  const double tanHalf = 25.4 * kWidthPx / (4 * 96 * 50.0);
+  const double halfPixelDeg = radToDeg(std::atan(0.5 / (kWidthPx / 2.0) * tanHalf));
+  auto& dome = bareSky(scene);
+  dome.addStar({float(halfPixelDeg), float(halfPixelDeg), 0.0f, 0x00ffffffu});  // 4.5 pixels
+  dome.addStar({8, 0, 3.0f, 0x00ffffffu});  // 8 degrees to the left, 1.5 pixels
+  look({0, 0, 0}, {1, 0, 0});
+  const int faintX =
+      int(std::lround(kWidthPx / 2.0 - std::tan(degToRad(8)) / tanHalf * kWidthPx / 2));
+  auto shapeAt = [this](int cx, int cy, int halfSide) {
+    StarShape shape;
+    int minX = cx + halfSide, maxX = cx - halfSide;
+    for (int y = cy - halfSide; y <= cy + halfSide; ++y) {
+      for (int x = cx - halfSide; x <= cx + halfSide; ++x) {
+        const bool on = at(x, y)[0] > 64;
+        shape.lit += on;
+        if (on) minX = std::min(minX, x), maxX = std::max(maxX, x);
+      }
+    }
+    shape.widthPx = maxX >= minX ? maxX - minX + 1 : 0;
+    for (const int dx : {-2, 2})
+      for (const int dy : {-2, 2}) shape.cornersDark &= at(cx + dx, cy + dy)[0] < 64;
+    return shape;
+  };
+  StarShape shapes[2], faint[2];
+  const RoundPoints ways[] = {RoundPoints::smooth, RoundPoints::sprites};
+  for (int i = 0; i < 2; ++i) {
+    viewer.roundPoints = ways[i];
+    render(i == 0 ? "smoothed" : "sprites");
+    shapes[i] = shapeAt(kWidthPx / 2 - 1, kHeightPx / 2 - 1, 4);
+    faint[i] = shapeAt(faintX, kHeightPx / 2, 3);
+    const char* way = i == 0 ? "smoothed points" : "point sprites";
+    EXPECT_GE(shapes[i].widthPx, 4) << way;
+    EXPECT_LE(shapes[i].widthPx, 5) << way;
+    EXPECT_GE(shapes[i].lit, 10) << way << ": about pi x 2.25 squared pixels";
+    EXPECT_LE(shapes[i].lit, 21) << way;
+    EXPECT_TRUE(shapes[i].cornersDark) << way << ": round, not square";
+    EXPECT_GE(faint[i].lit, 1) << way << ": the faint star shows";
+    EXPECT_LE(faint[i].lit, 4) << way << ": as a 1.5-pixel point";
+  }
+  EXPECT_LE(std::abs(shapes[0].lit - shapes[1].lit), 5) << "the same size either way";
+}
+
+TEST_F(RenderTest, LeftToDecideOnLlvmpipeTheRendererDrawsSpritesAndClearsItsProbe) {
+  auto& dome = bareSky(scene);
+  dome.addStar({0, 0, 0.0f, 0x00ffffffu});
+  dome.addStar({-3, 2, 1.3f, 0x00b2ccffu});
+  look({0, 0, 0}, {1, 0, 0});
+  render("decided");
+  const std::vector<std::uint8_t> decided = target.pixels();
+  EXPECT_TRUE(near(at(kProbeBlockPx / 2, kHeightPx - kProbeBlockPx / 2), {0, 0, 0}, 0))
+      << "the probe's point is gone";
+  Viewer told{scene, createGlRenderer()};
+  told.camera = &camera;
+  told.backgroundColor = {0, 0, 0, 1};
+  told.roundPoints = RoundPoints::sprites;
+  renderAndSave(told, target, "told-sprites");
+  EXPECT_TRUE(decided == target.pixels()) << "Mesa's llvmpipe gets the point sprites";
+}
+
+TEST_F(RenderTest, AHalfPixelFigureLineCarriesHalfTheLightOfAOnePixelLine) {
+  auto& dome = bareSky(scene);
+  auto& thin = figuresOf(dome, 0.5f);
+  auto& wide = figuresOf(dome, 1.0f);
+  // Two vertical lines 6 degrees either side of the view's centre.
+  thin.addNode(figureNode(6, -10));
+  thin.addNode(figureNode(6, 10));
+  wide.addNode(figureNode(-6, -10));
+  wide.addNode(figureNode(-6, 10));
+  look({0, 0, 0}, {1, 0, 0});
+  render("half-and-one");
+  auto lightAcross = [this](int fromX, int toX) {
+    int sum = 0;
+    for (int x = fromX; x < toX; ++x) sum += at(x, kHeightPx / 2)[1];
+    return sum;
+  };
+  const int thinLight = lightAcross(0, kWidthPx / 2);  // RA grows to the left
+  const int wideLight = lightAcross(kWidthPx / 2, kWidthPx);
+  ASSERT_GT(wideLight, 150) << "the one-pixel line is drawn";
+  EXPECT_NEAR(double(thinLight) / wideLight, 0.5, 0.15)
+      << "thin " << thinLight << ", wide " << wideLight;
+}
+
+TEST_F(RenderTest, ABodyDrawnBeforeTheFiguresStillHidesThem) {
+  // Declared before the sky, so drawn first: only the figures' depth test can keep them off.
+  auto& ball = scene.root().createChild<Sphere>("ball");
+  ball.material().front.emission = {1, 0, 0, 1};
+  ball.material().front.ambient = {0, 0, 0, 1};
+  ball.setRadius(0.2f);
+  ball.setPosition({5, 0, 0});
+  auto& figures = figuresOf(bareSky(scene), 1.0f);
+  figures.addNode(figureNode(0, -20));
+  figures.addNode(figureNode(0, 20));
+  look({0, 0, 0}, {1, 0, 0});
+  render("ball-over-figure");
+  EXPECT_TRUE(near(centre(), {255, 0, 0}, 2)) << "the ball, not the line";
+  int lineAbove = 0;
+  for (int x = kWidthPx / 2 - 2; x <= kWidthPx / 2 + 2; ++x) lineAbove += at(x, 10)[1];
+  EXPECT_GT(lineAbove, 150) << "the line shows beyond the ball";
+}
+
 TEST_F(RenderTest, DecalSphereShowsItsMapAtFullBrightnessOnEverySide) {
   // Quadrants: top-left red, top-right green, bottom-left blue, bottom-right yellow.
   auto map = solidImage(64, 32, [](int x, int y) -> Rgba {

@@ -1,6 +1,6 @@
 // Renders the declared solar system headlessly and checks what a viewer sees of it: the
 // Sun's map at full brightness, the Earth's day and night sides, Saturn's rings from both
-// faces, and a hidden planet taking its rings and moons along.
+// faces, a hidden planet taking its rings and moons along, and Orion in the night sky.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,6 +8,7 @@
 #include "engine/GlRenderer.h"
 #include "engine/offscreen/OsMesaTarget.h"
 #include "scene/SolarSystem.h"
+#include "scene/StarTables.h"
 #include "tests/render/RenderSupport.h"
 
 namespace orbelia::scene {
@@ -120,6 +121,105 @@ TEST_F(SceneRenderTest, HiddenPlanetTakesItsRingsAndMoonsAlong) {
   EXPECT_GT(ringPlace[2], ringPlace[0]) << "only sky";
   const Rgba planetPlace = centre();
   EXPECT_LT(planetPlace[0], 20) << "no planet either";
+}
+
+class OrionTest : public SceneRenderTest {
+ protected:
+  engine::DummyCube& aim = scene.root().createChild<engine::DummyCube>("aim");
+  const Vec3d eye{0, 0, -500};  // away from the bodies; the sky is the same from anywhere
+
+  void SetUp() override {
+    SceneRenderTest::SetUp();
+    LoadStarCatalogue(s.GLSkyDome1);
+    LoadConstellationFigures(s.Constellations);
+    // Half the field of view of the program's default: the belt's stars some 17 pixels apart.
+    s.GLCamera1->setFocalLength(100);
+    s.GLCamera1->setPosition(Vec3f(eye));
+    s.GLCamera1->setTargetObject(&aim);
+    aim.setPosition(Vec3f(eye + skyDirection(83.7, -0.4) * 10.0));
+  }
+
+  Vec3d skyDirection(double raDeg, double decDeg) const {
+    return s.GLSkyDome1->absoluteMatrix().transformVector(
+        engine::SkyDome::starDirection(float(raDeg), float(decDeg)));
+  }
+
+  struct Pixel {
+    int x, y;
+  };
+  Pixel where(const Vec3d& direction) const {
+    double x = 0, y = 0;
+    EXPECT_TRUE(engine::projectDirection(*s.GLCamera1, kWidthPx, kHeightPx, direction, x, y));
+    return {int(std::floor(x)), int(std::floor(y))};
+  }
+  // Red less green summed over the 5 × 5 pixels around p.
+  int redOverGreen(Pixel p) const {
+    int sum = 0;
+    for (int y = p.y - 2; y <= p.y + 2; ++y) {
+      for (int x = p.x - 2; x <= p.x + 2; ++x) sum += at(x, y)[0] - at(x, y)[1];
+    }
+    return sum;
+  }
+  // The brightest pixel (by its largest channel) of the 3 × 3 around p.
+  Rgba brightest(Pixel p) const {
+    Rgba best{0, 0, 0, 0};
+    for (int y = p.y - 1; y <= p.y + 1; ++y) {
+      for (int x = p.x - 1; x <= p.x + 1; ++x) {
+        const Rgba c = at(x, y);
+        if (std::max({c[0], c[1], c[2]}) > std::max({best[0], best[1], best[2]})) best = c;
+      }
+    }
+    return best;
+  }
+};
+
+TEST_F(OrionTest, BetelgeuseRigelAndTheBeltAtTheirPlacesWithAFigureLineBetween) {
+  render("orion");
+  struct Star {
+    const char* name;
+    double ra, dec;
+    bool orange;
+  };
+  const Star stars[] = {
+      {"Betelgeuse", 88.79, 7.41, true}, {"Rigel", 78.63, -8.2, false},
+      {"Alnitak", 85.19, -1.94, false},  {"Alnilam", 84.05, -1.2, false},
+      {"Mintaka", 83.0, -0.3, false},
+  };
+  for (const Star& star : stars) {
+    const Rgba c = brightest(where(skyDirection(star.ra, star.dec)));
+    EXPECT_GT(std::max({c[0], c[1], c[2]}), 200) << star.name << " shines at its place";
+    // Added onto the blue sky, blue says little: tell the tints by red against green, over
+    // the whole star, part of which the white figure lines through it cover.
+    const int redLessGreen = redOverGreen(where(skyDirection(star.ra, star.dec)));
+    if (star.orange) {
+      EXPECT_GT(redLessGreen, 150) << star.name << " is orange";
+    } else {
+      EXPECT_LE(redLessGreen, 0) << star.name << " is bluish white";
+    }
+  }
+  // Alnitak to Alnilam is a figure segment: a thin white line over the blue sky.
+  const Vec3d alnitak = skyDirection(85.19, -1.94), alnilam = skyDirection(84.05, -1.2);
+  for (const double t : {0.35, 0.5, 0.65}) {
+    const Rgba c = brightest(where(alnitak * (1 - t) + alnilam * t));
+    EXPECT_GT(c[0], 40) << "figure line at " << t << " of the way";
+  }
+  const Rgba sky = brightest(where(skyDirection(80.5, 2.5)));
+  EXPECT_LT(sky[0], 20) << "and no line across the empty sky inside the figure";
+}
+
+TEST_F(OrionTest, ABodyInFrontHidesTheFigureLine) {
+  const Vec3d alnitak = skyDirection(85.19, -1.94), alnilam = skyDirection(84.05, -1.2);
+  const Vec3d middle = (alnitak + alnilam) * 0.5;
+  auto& ball = scene.root().createChild<engine::Sphere>("ball");
+  ball.setRadius(0.2f);  // about 1.1 degrees across from 20 units
+  ball.setPosition(Vec3f(eye + middle * 20.0));
+  ball.material().front.emission = {0, 1, 0, 1};
+  ball.material().front.ambient = {0, 0, 0, 1};
+  ball.material().front.diffuse = {0, 0, 0, 1};
+  render("ball-in-front");
+  const Rgba c = brightest(where(middle));
+  EXPECT_GT(c[1], 200) << "the ball";
+  EXPECT_LT(c[0], 5) << "with no figure line over it";
 }
 
 }  // namespace

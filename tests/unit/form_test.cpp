@@ -8,6 +8,7 @@
 #include "app/Program.h"
 #include "form/SScene.h"
 #include "form/Settings.h"
+#include "scene/StarTables.h"
 #include "tests/unit/FakePlatform.h"
 
 namespace orbelia::form {
@@ -211,6 +212,20 @@ TEST(FormCreate, SeedsTheTourFromTheClockEvenWhereBothReadingsShareAnOrigin) {
     starts.insert({start.x, start.z});
   }
   EXPECT_GT(starts.size(), 15u) << "each start of the saver begins a different tour";
+}
+
+TEST(FormCreate, FillsTheSkyWithTheStarsAndTheFiguresInEveryMode) {
+  const std::vector<std::string> modes[] = {{"/s"}, {"/c"}, {"/a", "5"}, {}};
+  for (const auto& arguments : modes) {
+    FakePlatform fake;
+    fake.os.arguments = arguments;
+    TForm1 form(fake.platform);
+    const std::string mode = arguments.empty() ? "(none)" : arguments[0];
+    EXPECT_EQ(form.Objects().GLSkyDome1->stars().size(), scene::StarCatalogue.size()) << mode;
+    EXPECT_EQ(form.Objects().Constellations->nodes().size(),
+              2 * scene::ConstellationSegments.size())
+        << mode;
+  }
 }
 
 }  // namespace

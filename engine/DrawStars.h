@@ -1,0 +1,31 @@
+// How the renderer makes stars round on the GL at hand: the probe that tells whether its
+// smoothed points are round, and the point sprites' disc texture. Renderer-internal.
+#pragma once
+
+#include "engine/GlCapabilities.h"
+#include "engine/GlResources.h"
+
+namespace orbelia::engine {
+
+// What the renderer learnt about the GL's points and lines, once per context.
+struct PointAndLineLimits {
+  float smoothPointMaxPx = 0;
+  float smoothLineMinPx = 0;
+  float smoothLineMaxPx = 0;
+  bool probed = false;  // the smoothed point probe has run
+  RoundPoints roundPoints = RoundPoints::smooth;
+  GlTexture roundPointTexture;  // made when sprites are chosen
+};
+
+// Reads the point and line ranges. The probe needs a frame of at least kProbeBlockPx on each
+// side; until one comes, smoothed points are assumed round.
+void queryPointAndLineLimits(PointAndLineLimits& limits);
+
+// Draws the probe into the bottom-left corner of the colour buffer (call before clearing it)
+// and chooses how stars are made round.
+void probeRoundPoints(PointAndLineLimits& limits, int widthPx, int heightPx);
+
+// The texture the point sprites carry, made on first use.
+GLuint roundPointTexture(PointAndLineLimits& limits);
+
+}  // namespace orbelia::engine
