@@ -2,6 +2,7 @@
 #include "engine/GlRenderer.h"
 
 #include <array>
+#include <span>
 #include <vector>
 
 #include "engine/DrawOrder.h"
@@ -82,8 +83,13 @@ class DrawVisitor : public ObjectVisitor {
   void visit(Lines& o) override { drawLines(o, pass_); }
   void visit(SkyDome& o) override { drawSkyDome(o, pass_); }
   void visit(LensFlare& o) override { drawLensFlare(o, pass_); }
-  void visit(HudSprite& o) override { drawHudSprite(o, pass_); }
-  void visit(HudText& o) override { drawHudText(o, pass_); }
+  // The HUD belongs to the primary view only: one status panel, not one per monitor.
+  void visit(HudSprite& o) override {
+    if (pass_.drawsHud) drawHudSprite(o, pass_);
+  }
+  void visit(HudText& o) override {
+    if (pass_.drawsHud) drawHudText(o, pass_);
+  }
 
  private:
   RenderPass& pass_;
@@ -107,12 +113,14 @@ void drawSubtree(SceneObject& object, RenderPass& pass, DrawVisitor& visitor, in
 // What the GL implementation offers, asked once in the first frame's context.
 class GlRenderer final : public Renderer {
  public:
-  void render(const Viewer& viewer, Scene& scene, int widthPx, int heightPx) override;
+  void render(const Viewer& viewer, Scene& scene, int surfaceWidthPx, int surfaceHeightPx,
+              std::span<const ViewPort> views) override;
   void releaseResources(bool contextCurrent) override;
   std::size_t resourceCount() const override { return glNames_->size(); }
 
  private:
   void queryCapabilities();
+  RenderPass makePass(const Viewer& viewer, const ViewPort& view);
 
   std::shared_ptr<GlNameRegistry> glNames_ = std::make_shared<GlNameRegistry>();
   bool queried_ = false;
@@ -139,27 +147,17 @@ void GlRenderer::releaseResources(bool contextCurrent) {
   queried_ = false;
 }
 
-void GlRenderer::render(const Viewer& viewer, Scene& scene, int widthPx, int heightPx) {
-  if (!queried_) queryCapabilities();
-  if (!viewer.roundPoints) probeRoundPoints(pointsAndLines_, widthPx, heightPx);
-  glViewport(0, 0, widthPx, heightPx);
-  setBaseState(viewer);
-  const Color& background = viewer.backgroundColor;
-  glClearColor(background.r, background.g, background.b, background.a);
-  glClearDepth(1.0);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  const Camera* camera = viewer.camera;
-  if (camera == nullptr || widthPx <= 0 || heightPx <= 0) return;
-
+RenderPass GlRenderer::makePass(const Viewer& viewer, const ViewPort& view) {
+  const Camera& camera = *viewer.camera;
   RenderPass pass;
-  pass.widthPx = widthPx;
-  pass.heightPx = heightPx;
-  pass.camera = camera;
-  pass.frustum = camera->frustum(widthPx, heightPx);
-  pass.view = camera->viewMatrix();
+  pass.widthPx = view.widthPx;
+  pass.heightPx = view.heightPx;
+  pass.camera = &camera;
+  pass.frustum = camera.frustum(view.widthPx, view.heightPx);
+  pass.view = camera.viewMatrix();
   pass.viewRotation = withoutTranslation(pass.view);
-  pass.eyeWorld = camera->absolutePositionD();
-  pass.skyRadius = camera->skyDomeRadius(widthPx, heightPx);
+  pass.eyeWorld = camera.absolutePositionD();
+  pass.skyRadius = camera.skyDomeRadius(view.widthPx, view.heightPx);
   pass.depthTest = viewer.depthTest;
   pass.faceCulling = viewer.faceCulling;
   pass.lighting = viewer.lighting;
@@ -168,12 +166,44 @@ void GlRenderer::render(const Viewer& viewer, Scene& scene, int widthPx, int hei
   pass.glNames = glNames_;
   pass.roundPoints = viewer.roundPoints.value_or(pointsAndLines_.roundPoints);
   pass.pointsAndLines = &pointsAndLines_;
-  pass.use3dProjection();
-  setLights(scene.root(), pass);
-  updateLensFlares(scene.root(), pass);
+  pass.drawsHud = view.primary;
+  return pass;
+}
 
-  DrawVisitor visitor(pass);
-  drawSubtree(scene.root(), pass, visitor, 0, orderScratch_);
+void GlRenderer::render(const Viewer& viewer, Scene& scene, int surfaceWidthPx, int surfaceHeightPx,
+                        std::span<const ViewPort> views) {
+  if (!queried_) queryCapabilities();
+  if (!viewer.roundPoints) probeRoundPoints(pointsAndLines_, surfaceWidthPx, surfaceHeightPx);
+  glViewport(0, 0, surfaceWidthPx, surfaceHeightPx);
+  setBaseState(viewer);
+  const Color& background = viewer.backgroundColor;
+  glClearColor(background.r, background.g, background.b, background.a);
+  glClearDepth(1.0);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  if (viewer.camera == nullptr) return;
+
+  // The flares' fade follows the primary view, once per frame, before any view draws them.
+  for (const ViewPort& view : views) {
+    if (view.primary && view.widthPx > 0 && view.heightPx > 0) {
+      updateLensFlares(scene.root(), makePass(viewer, view));
+      break;
+    }
+  }
+  for (const ViewPort& view : views) {
+    if (view.widthPx <= 0 || view.heightPx <= 0) continue;
+    setBaseState(viewer);
+    // GL counts rows from the bottom; the views come counted from the top.
+    const int bottomPx = surfaceHeightPx - view.topPx - view.heightPx;
+    glViewport(view.leftPx, bottomPx, view.widthPx, view.heightPx);
+    glScissor(view.leftPx, bottomPx, view.widthPx, view.heightPx);
+    glEnable(GL_SCISSOR_TEST);
+    RenderPass pass = makePass(viewer, view);
+    pass.use3dProjection();
+    setLights(scene.root(), pass);
+    DrawVisitor visitor(pass);
+    drawSubtree(scene.root(), pass, visitor, 0, orderScratch_);
+  }
+  glDisable(GL_SCISSOR_TEST);
   glFlush();
 }
 

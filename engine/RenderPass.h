@@ -37,6 +37,7 @@ struct RenderPass {
   RoundPoints roundPoints = RoundPoints::smooth;
   PointAndLineLimits* pointsAndLines = nullptr;  // the viewer's, for the GL at hand
   bool screenProjection = false;                 // the HUD's pixel projection is loaded
+  bool drawsHud = true;                          // the primary view: the only one with the HUD
   // While drawing a sky dome's subtree: the dome, whose frame is held at the eye.
   const SkyDome* eyeCentredDome = nullptr;
 

@@ -9,9 +9,14 @@ Viewer::Viewer(Scene& scene, std::unique_ptr<Renderer> renderer)
 Viewer::~Viewer() = default;
 
 void Viewer::render(int widthPx, int heightPx) {
+  const ViewPort whole{0, 0, widthPx, heightPx, true};
+  render(widthPx, heightPx, {&whole, 1});
+}
+
+void Viewer::render(int surfaceWidthPx, int surfaceHeightPx, std::span<const ViewPort> views) {
   ++framesTotal_;
   ++framesSinceReset_;
-  if (renderer_) renderer_->render(*this, scene_, widthPx, heightPx);
+  if (renderer_) renderer_->render(*this, scene_, surfaceWidthPx, surfaceHeightPx, views);
 }
 
 void Viewer::releaseResources(bool contextCurrent) {

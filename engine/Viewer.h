@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 
 #include "engine/Camera.h"
 #include "engine/GlCapabilities.h"
@@ -17,11 +18,24 @@ namespace orbelia::engine {
 
 class Viewer;
 
-// Draws the scene as the viewer sees it into the GL context current on this thread.
+// One picture on the drawing surface (a monitor of a window that spans several): its rectangle
+// in surface pixels, y down from the top-left. The camera's projection follows its own size.
+struct ViewPort {
+  int leftPx = 0;
+  int topPx = 0;
+  int widthPx = 0;
+  int heightPx = 0;
+  // The view with the HUD; the lens flare's fade follows what this view sees.
+  bool primary = true;
+};
+
+// Draws the scene as the viewer sees it into the GL context current on this thread: the
+// surface is cleared, then each view is drawn into its own rectangle.
 class Renderer {
  public:
   virtual ~Renderer() = default;
-  virtual void render(const Viewer& viewer, Scene& scene, int widthPx, int heightPx) = 0;
+  virtual void render(const Viewer& viewer, Scene& scene, int surfaceWidthPx, int surfaceHeightPx,
+                      std::span<const ViewPort> views) = 0;
   // Lets go of every GL object it made: deleted while their context is current
   // (`contextCurrent`), else only forgotten, as a context that goes takes its objects along.
   // Drawing again afterwards makes them anew.
@@ -49,6 +63,8 @@ class Viewer {
 
   // Draws one frame of widthPx × heightPx and counts it.
   void render(int widthPx, int heightPx);
+  // Draws one frame made of several views of the surface and counts it once.
+  void render(int surfaceWidthPx, int surfaceHeightPx, std::span<const ViewPort> views);
 
   // The renderer's GL objects: released before the context they live in goes.
   void releaseResources(bool contextCurrent);

@@ -39,8 +39,16 @@ TForm1::TForm1(platform::Platform& platform, FormServices services)
   window_->setCaption(kFormCaption);
   window_->setBounds(kDesignedBounds);
   window_->setKeyPreview(false);
-  window_->onShow = [this] { FormShow(); };
-  window_->onResize = [this] { FormResize(); };
+  // The monitors are read again whenever the window may have come to cover others.
+  window_->onShow = [this] {
+    UpdateMonitorLayout();
+    FormShow();
+  };
+  window_->onResize = [this] {
+    UpdateMonitorLayout();
+    FormResize();
+  };
+  window_->onDisplayChange = [this] { UpdateMonitorLayout(); };
   window_->onKeyPress = [this](char& key) { FormKeyPress(key); };
   window_->onContextEnding = [this](bool current) { ReleaseGraphics(current); };
 

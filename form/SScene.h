@@ -7,12 +7,15 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "dialog/PropertiesDialog.h"
 #include "engine/Cadencer.h"
 #include "engine/Material.h"
 #include "engine/Scene.h"
 #include "engine/Viewer.h"
+#include "form/MonitorLayout.h"
 #include "form/Settings.h"
 #include "host/ScreenSaver.h"
 #include "platform/Platform.h"
@@ -111,6 +114,10 @@ class TForm1 {
   float SwingAmplitude() const { return FSwingAmplitude; }
   bool PitchSettled() const { return FPitchSettled; }
   std::int32_t LastRandomIndex() const { return FLastRandomIndex; }
+  // Where the frames go: one view per monitor in the full-screen saver, the primary's first.
+  const std::vector<MonitorView>& MonitorViews() const { return monitorViews_; }
+  // The HUD's scale in percent of its 96-DPI design, from the primary view's monitor.
+  int HudScalePercent() const { return hudScalePercent_; }
 
  private:
   void LoadSettings();
@@ -125,6 +132,9 @@ class TForm1 {
   void RenderFrame();
   // Lets go of the GL objects made for the scene before their context goes.
   void ReleaseGraphics(bool contextCurrent);
+  // Reads the monitors again and lays out the views and the HUD for them.
+  void UpdateMonitorLayout();
+  const engine::BitmapFont* HudFontFor(int scalePercent);
 
   platform::Platform& platform_;
   std::unique_ptr<platform::Form> window_;
@@ -138,6 +148,11 @@ class TForm1 {
   std::unique_ptr<host::TScreenSaver> ScreenSaver1_;
   std::unique_ptr<engine::BitmapFont> GLWindowsBitmapFont1_;
   scene::SolarSystem objects_;
+  // The HUD font baked for other scales than the design's, made when a monitor needs one.
+  std::vector<std::pair<int, std::unique_ptr<engine::BitmapFont>>> scaledHudFonts_;
+  std::vector<MonitorView> monitorViews_;
+  std::vector<engine::ViewPort> frameViews_;  // reused by every frame
+  int hudScalePercent_ = 100;
 
   RandomGenerator random_;
   double lastFrameSeconds_ = -1.0e9;

@@ -27,6 +27,20 @@ struct Rect {
   std::int32_t bottom = 0;
   std::int32_t width() const { return right - left; }
   std::int32_t height() const { return bottom - top; }
+  bool empty() const { return right <= left || bottom <= top; }
+  friend bool operator==(const Rect&, const Rect&) = default;
+};
+
+// Pixels per inch at 100 % scale: the density the HUD is designed for.
+inline constexpr std::uint32_t kDesignDpi = 96;
+
+// One monitor of the desktop, in desktop pixels (the primary's top-left is 0, 0 on Windows;
+// other monitors may lie at negative coordinates).
+struct Monitor {
+  Rect bounds;
+  std::uint32_t dpi = kDesignDpi;  // the monitor's scale: 96 is 100 %, 144 is 150 %
+  bool primary = false;
+  friend bool operator==(const Monitor&, const Monitor&) = default;
 };
 
 // A message timer: its callback runs from the application's message loop.
@@ -57,7 +71,10 @@ class Form {
   virtual Point clientSize() const = 0;
   virtual void setBorderless(bool borderless) = 0;
   virtual void setStayOnTop(bool stayOnTop) = 0;
+  // Maximised and borderless, a top-level form is the full-screen saver's: it covers the whole
+  // desktop, every monitor, and coversDesktop() answers true.
   virtual void setMaximized(bool maximized) = 0;
+  virtual bool coversDesktop() const = 0;
   virtual void setVisible(bool visible) = 0;
   virtual bool visible() const = 0;
   // Embeds the form as a child of another process's window (the preview).
@@ -80,6 +97,8 @@ class Form {
   std::function<void(ShiftState shift, int x, int y)> onMouseMove;
   std::function<void()> onResize;
   std::function<void()> onShow;
+  // The monitors changed (one was added, removed, moved or rescaled) while the form was up.
+  std::function<void()> onDisplayChange;
   // The native window went away from outside (the preview host destroyed its window).
   std::function<void()> onDestroyedByParent;
   // The window's GL context is about to go with the window (closed, or taken away with its
@@ -187,6 +206,8 @@ class OsServices {
   // Raises (true) or lowers (false) the pointer display count.
   virtual void showCursor(bool show) = 0;
   virtual Point cursorPos() const = 0;
+  // Every monitor of the desktop; empty when the system cannot tell.
+  virtual std::vector<Monitor> monitors() const = 0;
   virtual bool isWindow(WindowHandle window) const = 0;
   virtual std::optional<Rect> windowRect(WindowHandle window) const = 0;
   // Up to 260 characters, as the system reports it (no trailing separator added).

@@ -1,6 +1,8 @@
 // The scene's tables and the short loops that turn them into objects.
 #include "scene/SolarSystem.h"
 
+#include <cmath>
+#include <cstdint>
 #include <memory>
 
 #include "assets/Assets.h"
@@ -283,7 +285,7 @@ void buildSkyAndLight(SolarSystem& s, engine::SceneObject& root) {
 struct HudTextRow {
   const char* name;
   engine::HudText* SolarSystem::*field;
-  Vec3f positionPx;  // top-left of the text, from the viewer's top-left
+  Vec3f positionPx;  // top-left of the text, from the viewer's top-left, at 96 DPI
   const char* text;
 };
 
@@ -296,12 +298,17 @@ constexpr HudTextRow kHudTexts[] = {
 };
 // clang-format on
 
+// The backdrop panel at 96 DPI: centre (105, 20), 200 x 32, so pixels 5..205 across, 4..36 down.
+constexpr float kPanelLeftPx = 5, kPanelTopPx = 4, kPanelRightPx = 205, kPanelBottomPx = 36;
+
+// A designed length at a scale, on whole pixels so that edges and glyphs stay sharp.
+float scaledPx(float designPx, int scalePercent) {
+  return std::round(designPx * float(scalePercent) / 100.0f);
+}
+
 void buildHud(SolarSystem& s, engine::SceneObject& root, const engine::BitmapFont* font) {
   // A translucent panel behind both texts; drawn after them, being blended.
   auto& sprite = root.createChild<engine::HudSprite>("GLHUDSprite1");
-  sprite.setPosition({105, 20, 0});
-  sprite.width = 200;
-  sprite.height = 32;
   sprite.alphaChannel = 0.3f;
   engine::Material& panel = sprite.material();
   panel.blendingMode = engine::BlendingMode::bmTransparency;
@@ -312,24 +319,53 @@ void buildHud(SolarSystem& s, engine::SceneObject& root, const engine::BitmapFon
 
   for (const HudTextRow& row : kHudTexts) {
     auto& text = root.createChild<engine::HudText>(row.name);
-    text.setPosition(row.positionPx);
     text.text = row.text;
     text.modulateColor = {1, 1, 1, 1};
-    text.font = font;
     s.*row.field = &text;
   }
+  layoutHud(s, 100, font);
 }
 
 }  // namespace
 
-std::unique_ptr<engine::BitmapFont> createHudFont() {
+void layoutHud(const SolarSystem& s, int scalePercent, const engine::BitmapFont* font) {
+  const float left = scaledPx(kPanelLeftPx, scalePercent);
+  const float top = scaledPx(kPanelTopPx, scalePercent);
+  const float right = scaledPx(kPanelRightPx, scalePercent);
+  const float bottom = scaledPx(kPanelBottomPx, scalePercent);
+  s.GLHUDSprite1->setPosition({(left + right) / 2, (top + bottom) / 2, 0});
+  s.GLHUDSprite1->width = right - left;
+  s.GLHUDSprite1->height = bottom - top;
+  for (const HudTextRow& row : kHudTexts) {
+    engine::HudText& text = *(s.*row.field);
+    text.setPosition(
+        {scaledPx(row.positionPx.x, scalePercent), scaledPx(row.positionPx.y, scalePercent), 0});
+    text.font = font;
+  }
+}
+
+int hudScalePercentForDpi(std::uint32_t dpi) {
+  const double wanted = 100.0 * double(dpi) / 96.0;
+  int best = assets::hudFontAtlases[0].scalePercent;
+  for (const assets::HudFontAtlas& atlas : assets::hudFontAtlases) {
+    // The nearest baked scale; halfway between two, the larger, so text never shrinks.
+    if (std::abs(atlas.scalePercent - wanted) <= std::abs(best - wanted)) best = atlas.scalePercent;
+  }
+  return best;
+}
+
+std::unique_ptr<engine::BitmapFont> createHudFont(int scalePercent) {
+  const assets::HudFontAtlas* chosen = &assets::hudFontAtlases[0];
+  for (const assets::HudFontAtlas& atlas : assets::hudFontAtlases) {
+    if (atlas.scalePercent == scalePercent) chosen = &atlas;
+  }
   engine::FontMetrics metrics;
-  metrics.cellWidthPx = assets::cellWidth;
-  metrics.cellHeightPx = assets::cellHeight;
+  metrics.cellWidthPx = chosen->cellWidth;
+  metrics.cellHeightPx = chosen->cellHeight;
   metrics.columns = assets::columns;
   metrics.firstChar = assets::firstChar;
   metrics.charCount = assets::columns * assets::rows;
-  auto atlas = loadImage("HudFont");
+  auto atlas = loadImage(chosen->name);
   if (!atlas) atlas = std::make_shared<const engine::Image>();
   return std::make_unique<engine::BitmapFont>(std::move(atlas), metrics);
 }

@@ -2,6 +2,7 @@
 // built from tables into an engine scene, with the named objects the form works with.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "engine/BitmapFont.h"
@@ -55,8 +56,17 @@ using SphereField = engine::Sphere* SolarSystem::*;
 SolarSystem buildSolarSystem(engine::Scene& scene, engine::MaterialLibrary& library,
                              const engine::BitmapFont* font);
 
-// The HUD's bold 11-pixel monospaced font, from the embedded glyph atlas; a font with an empty
-// atlas draws nothing when the image is missing.
-std::unique_ptr<engine::BitmapFont> createHudFont();
+// The HUD's bold monospaced font, from the embedded glyph atlas baked for the scale (in percent
+// of the 96-DPI design, 11-pixel font; a scale with no atlas of its own gets the design's). A
+// font with an empty atlas draws nothing when the image is missing.
+std::unique_ptr<engine::BitmapFont> createHudFont(int scalePercent = 100);
+
+// The baked HUD scale for a monitor of `dpi` pixels per inch: the nearest to dpi / 96, from
+// 100 to 300 % (96 gives 100, 144 gives 150, 192 gives 200).
+int hudScalePercentForDpi(std::uint32_t dpi);
+
+// Places the HUD panel and texts for a scale in percent of their 96-DPI design, the texts
+// drawn with `font` (which should be the one baked for that scale).
+void layoutHud(const SolarSystem& s, int scalePercent, const engine::BitmapFont* font);
 
 }  // namespace orbelia::scene

@@ -3,15 +3,23 @@
 #include "platform/win32/Win32Form.h"
 
 #include "platform/HandlerGuard.h"
+#include "platform/Monitors.h"
 #include "platform/win32/Win32Application.h"
+#include "platform/win32/Win32Monitors.h"
 
 namespace orbelia::platform::win32 {
 namespace {
 
 HWND asHwnd(WindowHandle handle) { return reinterpret_cast<HWND>(handle); }
 
-Rect primaryScreen() {
-  return Rect{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+// Every monitor's pixels: the union of the monitors, else what Windows calls the virtual screen.
+Rect desktopRect() {
+  const Rect desktop = desktopBounds(enumerateMonitors());
+  if (!desktop.empty()) return desktop;
+  const int left = GetSystemMetrics(SM_XVIRTUALSCREEN);
+  const int top = GetSystemMetrics(SM_YVIRTUALSCREEN);
+  return Rect{left, top, left + GetSystemMetrics(SM_CXVIRTUALSCREEN),
+              top + GetSystemMetrics(SM_CYVIRTUALSCREEN)};
 }
 
 }  // namespace
@@ -67,6 +75,7 @@ Point Win32Form::clientSize() const {
 void Win32Form::setBorderless(bool borderless) {
   borderless_ = borderless;
   applyFrame();
+  coverDesktop();
 }
 
 void Win32Form::setStayOnTop(bool stayOnTop) {
@@ -79,7 +88,9 @@ void Win32Form::setStayOnTop(bool stayOnTop) {
 
 void Win32Form::setMaximized(bool maximized) {
   maximized_ = maximized;
-  if (state_ == NativeState::alive && visible_ && parent_ == 0) {
+  if (coversDesktop()) {
+    coverDesktop();
+  } else if (state_ == NativeState::alive && visible_ && parent_ == 0) {
     ShowWindow(window_, maximized ? SW_MAXIMIZE : SW_RESTORE);
   }
 }
@@ -126,10 +137,18 @@ void Win32Form::applyFrame() {
                SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
 }
 
+void Win32Form::coverDesktop() {
+  if (state_ != NativeState::alive || !coversDesktop()) return;
+  if (IsZoomed(window_)) ShowWindow(window_, SW_RESTORE);
+  const Rect desktop = desktopRect();
+  SetWindowPos(window_, nullptr, desktop.left, desktop.top, desktop.width(), desktop.height(),
+               SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 bool Win32Form::createNative() {
   if (state_ != NativeState::notCreated) return state_ == NativeState::alive;
-  // Maximised and borderless means the whole primary screen, so start there already.
-  const Rect rect = maximized_ && borderless_ && parent_ == 0 ? primaryScreen() : bounds_;
+  // The full-screen saver starts where it belongs, over every monitor.
+  const Rect rect = coversDesktop() ? desktopRect() : bounds_;
   HWND window = CreateWindowExA(exStyle(), windowClass_.name(), caption_.c_str(), style(),
                                 rect.left, rect.top, rect.width(), rect.height(), asHwnd(parent_),
                                 nullptr, windowClass_.instance(), this);
@@ -148,7 +167,7 @@ void Win32Form::showNative() {
   // loop shows the form from outside any window procedure, so this is a boundary too.
   if (onShow) callGuarded("show", onShow);
   if (state_ != NativeState::alive) return;
-  const bool maximize = maximized_ && parent_ == 0;
+  const bool maximize = maximized_ && parent_ == 0 && !coversDesktop();
   ShowWindow(window_, maximize ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL);
   if (parent_ == 0) SetForegroundWindow(window_);
   UpdateWindow(window_);
@@ -234,6 +253,11 @@ LRESULT Win32Form::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       break;
     case WM_GETMINMAXINFO:
       return onGetMinMaxInfo(*reinterpret_cast<MINMAXINFO*>(lParam));
+    case WM_DISPLAYCHANGE:
+    case WM_DPICHANGED:
+      // A monitor came, went, moved or was rescaled. The suggested rectangle of WM_DPICHANGED
+      // is for windows on one monitor: the saver keeps covering them all instead.
+      return handleDisplayChange();
     case WM_ERASEBKGND:
       // Every pixel is drawn by GL; erasing first would only flicker.
       return 1;
@@ -274,12 +298,19 @@ LRESULT Win32Form::onDestroy() {
 }
 
 LRESULT Win32Form::onGetMinMaxInfo(MINMAXINFO& info) const {
-  if (borderless_ && parent_ == 0) {
-    const Rect screen = primaryScreen();
-    info.ptMaxPosition = POINT{screen.left, screen.top};
-    info.ptMaxSize = POINT{screen.width(), screen.height()};
+  if (coversDesktop()) {
+    // No smaller limit than the whole desktop, however far it reaches beyond one monitor.
+    const Rect desktop = desktopRect();
+    info.ptMaxPosition = POINT{desktop.left, desktop.top};
+    info.ptMaxSize = POINT{desktop.width(), desktop.height()};
     info.ptMaxTrackSize = info.ptMaxSize;
   }
+  return 0;
+}
+
+LRESULT Win32Form::handleDisplayChange() {
+  coverDesktop();
+  if (onDisplayChange) onDisplayChange();
   return 0;
 }
 

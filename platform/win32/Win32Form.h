@@ -30,6 +30,7 @@ class Win32Form final : public Form {
   void setBorderless(bool borderless) override;
   void setStayOnTop(bool stayOnTop) override;
   void setMaximized(bool maximized) override;
+  bool coversDesktop() const override { return maximized_ && borderless_ && parent_ == 0; }
   void setVisible(bool visible) override;
   bool visible() const override { return visible_; }
   void setParentWindow(WindowHandle parent) override;
@@ -50,12 +51,16 @@ class Win32Form final : public Form {
   DWORD style() const;
   DWORD exStyle() const;
   void applyFrame();
+  // The full-screen saver's window spans every monitor, not Windows' maximised state, which
+  // fills one monitor only.
+  void coverDesktop();
   void showNative();
   void destroyNative();
 
   LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT onDestroy();
   LRESULT onGetMinMaxInfo(MINMAXINFO& info) const;
+  LRESULT handleDisplayChange();
   bool onSetCursor(LPARAM lParam) const;
 
   Win32Application& application_;

@@ -2,6 +2,7 @@
 #include "platform/win32/Win32OsServices.h"
 
 #include "platform/win32/CommandLine.h"
+#include "platform/win32/Win32Monitors.h"
 
 #include <cstdio>
 
@@ -55,6 +56,8 @@ Point Win32OsServices::cursorPos() const {
   if (!GetCursorPos(&point)) return Point{};
   return Point{point.x, point.y};
 }
+
+std::vector<Monitor> Win32OsServices::monitors() const { return enumerateMonitors(); }
 
 bool Win32OsServices::isWindow(WindowHandle window) const {
   return window != 0 && IsWindow(asHwnd(window)) != FALSE;

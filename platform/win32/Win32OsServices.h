@@ -45,6 +45,7 @@ class Win32OsServices final : public OsServices {
   MutexResult createMutex(const std::string& name) override;
   void showCursor(bool show) override;
   Point cursorPos() const override;
+  std::vector<Monitor> monitors() const override;
   bool isWindow(WindowHandle window) const override;
   std::optional<Rect> windowRect(WindowHandle window) const override;
   std::string systemDirectory() const override;

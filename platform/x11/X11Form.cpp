@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/HandlerGuard.h"
+#include "platform/x11/X11Monitors.h"
 
 namespace orbelia::platform::x11 {
 namespace {
@@ -262,6 +263,7 @@ void X11Form::setInitialWmState(Window window) {
   if (stayOnTop_) states.push_back(atoms.netWmStateAbove);
   if (maximized_ && borderless_) {
     states.push_back(atoms.netWmStateFullscreen);
+    setFullscreenMonitors(window);
   } else if (maximized_) {
     states.push_back(atoms.netWmStateMaximizedVert);
     states.push_back(atoms.netWmStateMaximizedHorz);
@@ -269,6 +271,24 @@ void X11Form::setInitialWmState(Window window) {
   XChangeProperty(session_.display(), window, atoms.netWmState, XA_ATOM, 32, PropModeReplace,
                   reinterpret_cast<const unsigned char*>(states.data()),
                   static_cast<int>(states.size()));
+}
+
+void X11Form::setFullscreenMonitors(Window window) {
+  // A full-screen window fills one monitor unless told which ones to span: the topmost,
+  // bottommost, leftmost and rightmost monitor, by index in the monitor list.
+  const std::vector<Monitor> monitors = queryMonitors(session_.display(), session_.screen());
+  if (monitors.size() < 2) return;
+  long edges[4] = {0, 0, 0, 0};
+  for (std::size_t i = 1; i < monitors.size(); ++i) {
+    const Rect& r = monitors[i].bounds;
+    const auto index = static_cast<long>(i);
+    if (r.top < monitors[edges[0]].bounds.top) edges[0] = index;
+    if (r.bottom > monitors[edges[1]].bounds.bottom) edges[1] = index;
+    if (r.left < monitors[edges[2]].bounds.left) edges[2] = index;
+    if (r.right > monitors[edges[3]].bounds.right) edges[3] = index;
+  }
+  XChangeProperty(session_.display(), window, session_.atoms().netWmFullscreenMonitors, XA_CARDINAL,
+                  32, PropModeReplace, reinterpret_cast<const unsigned char*>(edges), 4);
 }
 
 // Once the window is mapped the window manager owns its state: ask it by a client message.

@@ -51,11 +51,13 @@ class X11Form final : public Form {
   void setCaption(const std::string& caption) override;
   std::string caption() const override { return caption_; }
   void setBounds(const Rect& bounds) override;
-  Rect bounds() const override { return bounds_; }
+  // The full-screen saver's window covers the whole root window, every monitor.
+  Rect bounds() const override { return coversDesktop() ? creationGeometry() : bounds_; }
   Point clientSize() const override;
   void setBorderless(bool borderless) override;
   void setStayOnTop(bool stayOnTop) override;
   void setMaximized(bool maximized) override;
+  bool coversDesktop() const override { return styleApplies() && maximized_ && borderless_; }
   void setVisible(bool visible) override;
   bool visible() const override { return visible_; }
   void setParentWindow(WindowHandle parent) override;
@@ -91,6 +93,8 @@ class X11Form final : public Form {
   void setInitialWmState(Window window);
   void changeWmState(Atom state, bool on);
   void setMotifDecorations(Window window);
+  // Asks an EWMH window manager to stretch the full-screen window over every monitor.
+  void setFullscreenMonitors(Window window);
   void watchParent(Window parent);
   void onConfigure(const XConfigureEvent& event);
   void onKey(XKeyEvent& event);

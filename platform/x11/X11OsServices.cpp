@@ -13,6 +13,7 @@
 #include <cstring>
 
 #include "platform/x11/FileDescriptor.h"
+#include "platform/x11/X11Monitors.h"
 #include "platform/x11/X11Timer.h"
 
 namespace orbelia::platform::x11 {
@@ -70,6 +71,10 @@ Point X11OsServices::cursorPos() const {
   XQueryPointer(session_.display(), session_.root(), &rootReturn, &childReturn, &rootX, &rootY,
                 &windowX, &windowY, &buttons);
   return {rootX, rootY};
+}
+
+std::vector<Monitor> X11OsServices::monitors() const {
+  return queryMonitors(session_.display(), session_.screen());
 }
 
 bool X11OsServices::isWindow(WindowHandle window) const {

@@ -16,6 +16,7 @@ class X11OsServices final : public OsServices {
   MutexResult createMutex(const std::string& name) override;
   void showCursor(bool show) override;
   Point cursorPos() const override;
+  std::vector<Monitor> monitors() const override;
   bool isWindow(WindowHandle window) const override;
   std::optional<Rect> windowRect(WindowHandle window) const override;
   // Windows' screensaver password services have no Linux counterpart: XScreenSaver locks

@@ -19,7 +19,8 @@ Atoms::Atoms(Display* display)
       netWmStateAbove(XInternAtom(display, "_NET_WM_STATE_ABOVE", False)),
       netWmStateFullscreen(XInternAtom(display, "_NET_WM_STATE_FULLSCREEN", False)),
       netWmStateMaximizedVert(XInternAtom(display, "_NET_WM_STATE_MAXIMIZED_VERT", False)),
-      netWmStateMaximizedHorz(XInternAtom(display, "_NET_WM_STATE_MAXIMIZED_HORZ", False)) {}
+      netWmStateMaximizedHorz(XInternAtom(display, "_NET_WM_STATE_MAXIMIZED_HORZ", False)),
+      netWmFullscreenMonitors(XInternAtom(display, "_NET_WM_FULLSCREEN_MONITORS", False)) {}
 
 X11Session::X11Session(DisplayConnection display, X11Options options)
     : display_(std::move(display)),

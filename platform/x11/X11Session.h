@@ -46,6 +46,7 @@ struct Atoms {
   Atom netWmStateFullscreen;
   Atom netWmStateMaximizedVert;
   Atom netWmStateMaximizedHorz;
+  Atom netWmFullscreenMonitors;
 };
 
 class X11Form;

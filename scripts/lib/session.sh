@@ -32,6 +32,50 @@ session_start_display() {
   session_pids+=($!)
 }
 
+# session_start_two_heads DIR: starts Xorg with the dummy video driver and two monitors side
+# by side, a 1024x768 primary at the left and an 800x600 one to its right, from a
+# configuration written under DIR; exports DISPLAY. No window manager: keys go to the window
+# under the pointer. Xorg needs root (or a setuid wrapper); returns 1 when it cannot start.
+session_start_two_heads() {
+  local dir=$1 n
+  if ! command -v Xorg >/dev/null || [ ! -f /usr/lib/xorg/modules/drivers/dummy_drv.so ] ||
+    ! command -v xrandr >/dev/null; then
+    echo "session: Xorg, its dummy driver or xrandr is missing" >&2
+    return 1
+  fi
+  n=$(session_free_display) || { echo "session: no free X display" >&2; return 1; }
+  mkdir -p "$dir/xorg.conf.d"
+  printf '%s\n' \
+    'Section "Device"' '  Identifier "dummy"' '  Driver "dummy"' '  VideoRam 65536' 'EndSection' \
+    'Section "Monitor"' '  Identifier "monitor"' '  HorizSync 5.0-1000.0' \
+    '  VertRefresh 5.0-200.0' 'EndSection' \
+    'Section "Screen"' '  Identifier "screen"' '  Device "dummy"' '  Monitor "monitor"' \
+    '  DefaultDepth 24' '  SubSection "Display"' '    Depth 24' '    Virtual 2048 1024' \
+    '  EndSubSection' 'EndSection' >"$dir/xorg.conf"
+  Xorg ":$n" -config "$dir/xorg.conf" -configdir "$dir/xorg.conf.d" -logfile "$dir/Xorg.log" \
+    -nolisten tcp -noreset >/dev/null 2>&1 &
+  session_pids+=($!)
+  export DISPLAY=":$n"
+  for _ in $(seq 1 100); do
+    xdpyinfo >/dev/null 2>&1 && break
+    sleep 0.1
+  done
+  if ! xdpyinfo >/dev/null 2>&1; then
+    echo "session: Xorg did not start on $DISPLAY (see $dir/Xorg.log)" >&2
+    return 1
+  fi
+  # The dummy driver offers outputs DUMMY0..15: the second gets a mode and goes to the right.
+  if ! xrandr --addmode DUMMY1 800x600 ||
+    ! xrandr --output DUMMY0 --mode 1024x768 --pos 0x0 --primary \
+      --output DUMMY1 --mode 800x600 --pos 1024x0; then
+    echo "session: could not arrange two heads on $DISPLAY" >&2
+    return 1
+  fi
+  # A full query makes the driver probe its outputs again; clients that read only the current
+  # configuration (Wine does) see the second head from then on.
+  xrandr --query >/dev/null
+}
+
 # session_wine64_loader: the 64-bit Wine loader. /usr/bin/wine prefers the 32-bit loader
 # whenever wine32 is installed, and that one cannot run where the kernel refuses i386 code.
 session_wine64_loader() {

@@ -44,5 +44,65 @@ TEST(FormRender, TheSaversFramePassDrawsTheSceneThroughTheEntrysRenderer) {
   EXPECT_EQ(black, 0) << "parts of the surface were never drawn";
 }
 
+// Run of Sun-coloured pixels (orange: red well over blue) through (x, y) along one axis.
+int sunRun(const engine::OsMesaTarget& target, int x, int y, int dx, int dy, int w, int h) {
+  const auto isSun = [&](int px, int py) {
+    if (px < 0 || py < 0 || px >= w || py >= h) return false;
+    const auto p = target.pixel(px, py);
+    return p[0] > 120 && p[0] > p[2] + 60;
+  };
+  if (!isSun(x, y)) return 0;
+  int run = 1;
+  for (int i = 1; isSun(x + i * dx, y + i * dy); ++i) ++run;
+  for (int i = 1; isSun(x - i * dx, y - i * dy); ++i) ++run;
+  return run;
+}
+
+TEST(FormRender, EachMonitorShowsTheTourRoundInItsOwnViewWithTheHudOnThePrimaryOnly) {
+  testing::FakePlatform fake;
+  fake.os.arguments = {"/s"};
+  // A landscape primary and a taller portrait monitor to its right, reaching higher up.
+  fake.os.monitorList = {{{0, 0, 640, 400}, 96, true}, {{640, -160, 940, 400}, 96, false}};
+  TForm1 form(fake.platform, {engine::createGlRenderer()});
+  form.Window().setVisible(true);
+  const platform::Point size = form.Window().clientSize();
+  ASSERT_EQ(size.x, 940);
+  ASSERT_EQ(size.y, 560);
+  engine::OsMesaTarget target(size.x, size.y);
+  ASSERT_TRUE(target.valid()) << "no OSMesa context";
+  fake.lastForm->glSurface = [&target] { return target.makeCurrent(); };
+
+  // The Sun, self-lit and round from every side, after the camera's approach.
+  form.SelectTarget(0);
+  for (int i = 0; i < 600; ++i) form.GLCadencer1Progress(0.02, 0);
+  form.Idle();
+  target.finish();
+  const std::string path = std::string(ORBELIA_RENDER_ARTEFACTS) + "/form-two-monitors.ppm";
+  if (target.writePpm(path)) std::printf("render artefact: %s\n", path.c_str());
+
+  // clang-format off
+  const struct { const char* name; int left, top, width, height; bool hud; } views[] = {
+      {"primary", 0, 160, 640, 400, true},
+      {"portrait", 640, 0, 300, 560, false},
+  };
+  // clang-format on
+  for (const auto& v : views) {
+    const int cx = v.left + v.width / 2, cy = v.top + v.height / 2;
+    const int across = sunRun(target, cx, cy, 1, 0, size.x, size.y);
+    const int up = sunRun(target, cx, cy, 0, 1, size.x, size.y);
+    EXPECT_GT(across, 10) << v.name << ": no Sun at the view's centre";
+    EXPECT_NEAR(across, up, 2) << v.name << ": the Sun is " << across << " x " << up;
+    // Pure white is the HUD's text; the sky and the Sun never reach it.
+    int white = 0;
+    for (int y = v.top; y < v.top + 40; ++y) {
+      for (int x = v.left; x < v.left + 120; ++x) {
+        const auto p = target.pixel(x, y);
+        if (p[0] == 255 && p[1] == 255 && p[2] == 255) ++white;
+      }
+    }
+    EXPECT_EQ(white > 0, v.hud) << v.name << ": " << white << " HUD text pixels";
+  }
+}
+
 }  // namespace
 }  // namespace orbelia::form

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Monitors.h"
 #include "platform/Platform.h"
 
 namespace orbelia::testing {
@@ -49,8 +50,11 @@ class FakeForm : public platform::Form {
   void setCaption(const std::string& caption) override { caption_ = caption; }
   std::string caption() const override { return caption_; }
   void setBounds(const platform::Rect& bounds) override { bounds_ = bounds; }
-  platform::Rect bounds() const override { return bounds_; }
-  platform::Point clientSize() const override { return {bounds_.width(), bounds_.height()}; }
+  // Covering the desktop, the window spans the monitors, as the backends' windows do.
+  platform::Rect bounds() const override {
+    return coversDesktop() && desktop ? platform::desktopBounds(*desktop) : bounds_;
+  }
+  platform::Point clientSize() const override { return {bounds().width(), bounds().height()}; }
   void setBorderless(bool borderless) override {
     borderless_ = borderless;
     log_.add("form borderless");
@@ -72,6 +76,7 @@ class FakeForm : public platform::Form {
     }
   }
   bool visible() const override { return visible_; }
+  bool coversDesktop() const override { return maximized_ && borderless_ && parent_ == 0; }
   void setParentWindow(platform::WindowHandle parent) override { parent_ = parent; }
   void setCursorHidden(bool hidden) override { cursorHidden_ = hidden; }
   void setKeyPreview(bool keyPreview) override { keyPreview_ = keyPreview; }
@@ -104,6 +109,7 @@ class FakeForm : public platform::Form {
   bool cursorHidden_ = false, keyPreview_ = false, closed_ = false;
   platform::WindowHandle parent_ = 0;
   std::function<bool()> glSurface;
+  const std::vector<platform::Monitor>* desktop = nullptr;  // the monitors it would cover
 
  private:
   EventLog& log_;
@@ -251,6 +257,7 @@ class FakeOs : public platform::OsServices {
     log_.add(show ? "cursor shown" : "cursor hidden");
   }
   platform::Point cursorPos() const override { return cursor; }
+  std::vector<platform::Monitor> monitors() const override { return monitorList; }
   bool isWindow(platform::WindowHandle window) const override { return windows.count(window) > 0; }
   std::optional<platform::Rect> windowRect(platform::WindowHandle window) const override {
     const auto found = windows.find(window);
@@ -294,6 +301,7 @@ class FakeOs : public platform::OsServices {
   bool mutexFails = false;
   int cursorCount = 0;
   platform::Point cursor{100, 100};
+  std::vector<platform::Monitor> monitorList{{{0, 0, 1024, 768}, 96, true}};
   std::map<platform::WindowHandle, platform::Rect> windows;
   std::string systemDir = "C:\\windows\\system32";
   std::map<std::string, std::set<std::string>> libraries;
@@ -317,6 +325,7 @@ struct FakePlatform {
   FakeForm* lastForm = nullptr;
   platform::Platform platform{application, os, settings, [this] {
                                 auto form = std::make_unique<FakeForm>(log);
+                                form->desktop = &os.monitorList;
                                 lastForm = form.get();
                                 return std::unique_ptr<platform::Form>(std::move(form));
                               }};

@@ -108,6 +108,13 @@ const Format kFormats[] = {
     {"Pluto", 512, 256, 24},
     {"HudBackdrop", 200, 40, 24},
     {"HudFont", cellWidth* columns, cellHeight* rows, 8},
+    // The same font baked for larger display scales, 125 % to 300 %.
+    {"HudFont125", hudFontAtlases[1].cellWidth* columns, hudFontAtlases[1].cellHeight* rows, 8},
+    {"HudFont150", hudFontAtlases[2].cellWidth* columns, hudFontAtlases[2].cellHeight* rows, 8},
+    {"HudFont175", hudFontAtlases[3].cellWidth* columns, hudFontAtlases[3].cellHeight* rows, 8},
+    {"HudFont200", hudFontAtlases[4].cellWidth* columns, hudFontAtlases[4].cellHeight* rows, 8},
+    {"HudFont250", hudFontAtlases[5].cellWidth* columns, hudFontAtlases[5].cellHeight* rows, 8},
+    {"HudFont300", hudFontAtlases[6].cellWidth* columns, hudFontAtlases[6].cellHeight* rows, 8},
     {"AboutForeground", 300, 160, 24},
     {"AboutBackground", 300, 160, 24},
     {"ConfigurationPicture", 120, 160, 24},
@@ -136,7 +143,7 @@ TEST_P(AssetFormat, IsAnUncompressedBottomUpBmpOfTheStatedSizeAndDepth) {
 INSTANTIATE_TEST_SUITE_P(Embedded, AssetFormat, testing::ValuesIn(kFormats),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(AssetTable, ListsExactlyTheFifteenImagesAndNothingForUnknownNames) {
+TEST(AssetTable, ListsExactlyTheDeclaredImagesAndNothingForUnknownNames) {
   std::set<std::string_view> expected;
   for (const Format& f : kFormats) expected.insert(f.name);
   const auto names = assetNames();
@@ -272,13 +279,13 @@ struct Ink {
   int below = 0;
 };
 
-Ink inkOf(const Bmp& font, char c) {
+Ink inkOf(const Bmp& font, char c, const HudFontAtlas& atlas = hudFontAtlases[0]) {
   const int cell = c - firstChar;
-  const int x0 = cell % columns * cellWidth, y0 = cell / columns * cellHeight;
+  const int x0 = cell % columns * atlas.cellWidth, y0 = cell / columns * atlas.cellHeight;
   Ink ink;
-  for (int y = 0; y < cellHeight; ++y) {
-    for (int x = 0; x < cellWidth; ++x) {
-      if (font.at(x0 + x, y0 + y).r > 0) (y < baseline ? ink.above : ink.below)++;
+  for (int y = 0; y < atlas.cellHeight; ++y) {
+    for (int x = 0; x < atlas.cellWidth; ++x) {
+      if (font.at(x0 + x, y0 + y).r > 0) (y < atlas.baseline ? ink.above : ink.below)++;
     }
   }
   return ink;
@@ -302,6 +309,36 @@ TEST(HudFont, HoldsPrintableAsciiInASixteenColumnGridOnTheBaseline) {
   for (char c = '!'; c <= '~'; ++c) {
     const Ink ink = inkOf(font, c);
     EXPECT_GT(ink.above + ink.below, 0) << "no glyph for '" << c << "'";
+  }
+}
+
+TEST(HudFont, EveryScaleHoldsTheSameCharactersLargerOnItsOwnBaseline) {
+  const HudFontAtlas& design = hudFontAtlases[0];
+  EXPECT_STREQ(design.name, "HudFont");
+  EXPECT_EQ(design.scalePercent, 100);
+  EXPECT_EQ(design.cellWidth, cellWidth);
+  EXPECT_EQ(design.cellHeight, cellHeight);
+  EXPECT_EQ(design.baseline, baseline);
+  const Ink designA = inkOf(load("HudFont"), 'A');
+  int previousPercent = design.scalePercent;
+  for (const HudFontAtlas& atlas : hudFontAtlases) {
+    if (&atlas == &design) continue;
+    const std::string name = atlas.name;
+    EXPECT_GT(atlas.scalePercent, previousPercent) << name << ": the table runs smallest first";
+    previousPercent = atlas.scalePercent;
+    EXPECT_GT(atlas.baseline, 0) << name;
+    EXPECT_LT(atlas.baseline, atlas.cellHeight) << name;
+    const Bmp font = load(atlas.name);
+    const Ink a = inkOf(font, 'A', atlas), g = inkOf(font, 'g', atlas);
+    EXPECT_EQ(a.below, 0) << name << ": 'A' reaches below the baseline";
+    EXPECT_GT(g.below, 0) << name << ": 'g' has no descender below the baseline";
+    // Ink grows with the area, the square of the scale: a baked glyph, not the design's.
+    const double scale = atlas.scalePercent / 100.0;
+    EXPECT_GT(a.above, designA.above * scale * scale * 0.6) << name;
+    for (char c = '!'; c <= '~'; ++c) {
+      const Ink ink = inkOf(font, c, atlas);
+      EXPECT_GT(ink.above + ink.below, 0) << name << ": no glyph for '" << c << "'";
+    }
   }
 }
 

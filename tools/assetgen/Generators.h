@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "Bmp.h"
 
@@ -31,14 +32,20 @@ RgbImage makeHudBackdrop();
 
 struct FontAtlas {
   IndexImage image;
+  int scalePercent;  // of the 96-DPI design
   int cellWidth;
   int cellHeight;
   int columns;
   int firstChar;
   int baseline;  // pixels from a cell's top to the baseline
 };
-FontAtlas makeHudFont(const std::string& fontPath);
-std::string hudFontMetricsHeader(const FontAtlas& atlas);
+// The HUD font's em at 100 %: 11 pixels, like a Windows font of Height -11.
+constexpr int kHudFontDesignPixelHeight = 11;
+// The scales the HUD font is baked at, in percent: Windows' display scales from 100 to 300 %.
+constexpr int kHudFontScalesPercent[] = {100, 125, 150, 175, 200, 250, 300};
+FontAtlas makeHudFont(const std::string& fontPath, int scalePercent);
+std::string hudFontAtlasName(int scalePercent);
+std::string hudFontMetricsHeader(const std::vector<FontAtlas>& atlases);
 
 // The properties dialog's pictures. The About page's two carry title lettering in the
 // given TrueType face.

@@ -4,6 +4,8 @@
 #include <memory>
 #include <sstream>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -17,7 +19,6 @@ constexpr int kBackdropWidth = 200, kBackdropHeight = 40;
 constexpr double kCornerRadiusPx = 8.0;
 constexpr int kLinePeriodRows = 3;  // a black line on every third row, starting at row 2
 
-constexpr int kFontPixelHeight = 11;  // em height, like a Windows font of Height -11
 constexpr int kColumns = 16, kRows = 6;
 constexpr int kFirstChar = 32;
 
@@ -53,7 +54,12 @@ RgbImage makeHudBackdrop() {
   return image;
 }
 
-FontAtlas makeHudFont(const std::string& fontPath) {
+int hudFontPixelHeight(int scalePercent) {
+  // Rounded half up, as Windows scales a font's height with MulDiv.
+  return (kHudFontDesignPixelHeight * scalePercent + 50) / 100;
+}
+
+FontAtlas makeHudFont(const std::string& fontPath, int scalePercent) {
   FT_Library rawLib = nullptr;
   if (FT_Init_FreeType(&rawLib) != 0) throw std::runtime_error("FreeType failed to start");
   FtLibrary lib(rawLib);
@@ -62,13 +68,14 @@ FontAtlas makeHudFont(const std::string& fontPath) {
     throw std::runtime_error("cannot open font " + fontPath);
   }
   FtFace face(rawFace);
-  if (FT_Set_Pixel_Sizes(face.get(), 0, kFontPixelHeight) != 0) {
+  if (FT_Set_Pixel_Sizes(face.get(), 0, static_cast<FT_UInt>(hudFontPixelHeight(scalePercent))) !=
+      0) {
     throw std::runtime_error("cannot size font " + fontPath);
   }
   const FT_Size_Metrics& m = face->size->metrics;
   const int ascent = pixels(m.ascender), descent = -pixels(m.descender);
-  FontAtlas atlas{
-      IndexImage(1, 1), pixels(m.max_advance), ascent + descent, kColumns, kFirstChar, ascent};
+  FontAtlas atlas{IndexImage(1, 1), scalePercent, pixels(m.max_advance), ascent + descent, kColumns,
+                  kFirstChar,       ascent};
   atlas.image = IndexImage(atlas.cellWidth * kColumns, atlas.cellHeight * kRows);
 
   for (int code = kFirstChar; code < kFirstChar + kColumns * kRows; ++code) {
@@ -93,20 +100,44 @@ FontAtlas makeHudFont(const std::string& fontPath) {
   return atlas;
 }
 
-std::string hudFontMetricsHeader(const FontAtlas& atlas) {
+std::string hudFontAtlasName(int scalePercent) {
+  return scalePercent == 100 ? "HudFont" : "HudFont" + std::to_string(scalePercent);
+}
+
+std::string hudFontMetricsHeader(const std::vector<FontAtlas>& atlases) {
+  const FontAtlas& design = atlases.front();
   std::ostringstream out;
-  out << "// Layout of the HUD font atlas \"HudFont\"; written by tools/generate-assets, do not "
+  out << "// Layout of the HUD font atlases \"HudFont\" (the 96-DPI design) and "
+         "\"HudFont<percent>\"\n"
+      << "// (the same face baked for a larger scale); written by tools/generate-assets, do not "
          "edit.\n"
       << "// Cells hold characters firstChar.. in rows of `columns`; white glyphs, grey = "
          "coverage.\n"
       << "#pragma once\n\n"
       << "namespace orbelia::assets {\n\n"
-      << "constexpr int cellWidth = " << atlas.cellWidth << ";    // pixels, also the advance\n"
-      << "constexpr int cellHeight = " << atlas.cellHeight << ";  // pixels, also the line height\n"
-      << "constexpr int columns = " << atlas.columns << ";\n"
-      << "constexpr int rows = " << atlas.image.height / atlas.cellHeight << ";\n"
-      << "constexpr int firstChar = " << atlas.firstChar << ";\n"
-      << "constexpr int baseline = " << atlas.baseline << ";  // pixels from a cell's top\n\n"
+      << "constexpr int cellWidth = " << design.cellWidth << ";    // pixels, also the advance\n"
+      << "constexpr int cellHeight = " << design.cellHeight
+      << ";  // pixels, also the line height\n"
+      << "constexpr int columns = " << design.columns << ";\n"
+      << "constexpr int rows = " << design.image.height / design.cellHeight << ";\n"
+      << "constexpr int firstChar = " << design.firstChar << ";\n"
+      << "constexpr int baseline = " << design.baseline << ";  // pixels from a cell's top\n\n"
+      << "struct HudFontAtlas {\n"
+      << "  const char* name;\n"
+      << "  int scalePercent;  // of the 96-DPI design\n"
+      << "  int cellWidth;     // pixels, also the advance\n"
+      << "  int cellHeight;    // pixels, also the line height\n"
+      << "  int baseline;      // pixels from a cell's top\n"
+      << "};\n\n"
+      << "// Every atlas, smallest scale first; all have `columns` x `rows` cells from firstChar.\n"
+      << "// clang-format off\n"
+      << "constexpr HudFontAtlas hudFontAtlases[] = {\n";
+  for (const FontAtlas& atlas : atlases) {
+    out << "    {\"" << hudFontAtlasName(atlas.scalePercent) << "\", " << atlas.scalePercent << ", "
+        << atlas.cellWidth << ", " << atlas.cellHeight << ", " << atlas.baseline << "},\n";
+  }
+  out << "};\n"
+      << "// clang-format on\n\n"
       << "}  // namespace orbelia::assets\n";
   return out.str();
 }

@@ -82,13 +82,18 @@ int run(const Options& o) {
                 o.earthJpeg.c_str());
   }
   if (std::filesystem::exists(o.fontFile)) {
-    const FontAtlas atlas = makeHudFont(o.fontFile);
-    writeFile((out / "HudFont.bmp").string(), encodeBmp8(atlas.image, greyPalette()));
-    const std::string header = hudFontMetricsHeader(atlas);
+    std::vector<FontAtlas> atlases;
+    for (const int percent : kHudFontScalesPercent) {
+      atlases.push_back(makeHudFont(o.fontFile, percent));
+      const std::string name = hudFontAtlasName(percent) + ".bmp";
+      writeFile((out / name).string(), encodeBmp8(atlases.back().image, greyPalette()));
+      std::printf("wrote %s from %s\n", name.c_str(), o.fontFile.c_str());
+    }
+    const std::string header = hudFontMetricsHeader(atlases);
     writeFile((out / "HudFontMetrics.h").string(), Bytes(header.begin(), header.end()));
-    std::printf("wrote HudFont.bmp and HudFontMetrics.h from %s\n", o.fontFile.c_str());
+    std::printf("wrote HudFontMetrics.h\n");
   } else {
-    std::printf("kept HudFont.bmp: %s is missing (apt-get install fonts-liberation2)\n",
+    std::printf("kept HudFont*.bmp: %s is missing (apt-get install fonts-liberation2)\n",
                 o.fontFile.c_str());
   }
   if (std::filesystem::exists(o.letteringFont)) {

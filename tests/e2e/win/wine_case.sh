@@ -735,4 +735,128 @@ case_change_password() {
   echo "ok /a ends without a window of its own"
 }
 
+# --- monitors and DPI ------------------------------------------------------------------
+
+# restart_wine: ends the prefix's server, so that the next program starts Wine afresh on the
+# current DISPLAY and reads the display settings again.
+restart_wine() {
+  "$wineserver" -k >/dev/null 2>&1 || true
+  "$wineserver" -w >/dev/null 2>&1 || true
+}
+
+# sun_run IMAGE X Y AXIS: length in pixels of the run of Sun-coloured pixels (orange: red well
+# over blue) through (X, Y) along AXIS (x or y); 0 when (X, Y) is not on the Sun.
+sun_run() {
+  local image=$1 x=$2 y=$3 axis=$4 crop at
+  if [ "$axis" = x ]; then crop="4000x1+0+$y"; at=$x; else crop="1x4000+$x+0"; at=$y; fi
+  convert "$image" -crop "$crop" +repage -depth 8 txt:- | awk -F'[(),: ]+' -v axis="$axis" -v at="$at" '
+    NR > 1 { i = (axis == "x") ? $1 : $2; sun[i] = ($3 > 120 && $3 > $5 + 60) }
+    END {
+      if (!sun[at]) { print 0; exit }
+      lo = at; while (sun[lo - 1]) lo--
+      hi = at; while (sun[hi + 1]) hi++
+      print hi - lo + 1
+    }'
+}
+
+# white_text_height IMAGE W H: rows from the first to the last holding a pure white pixel in
+# the top-left W x H of IMAGE: the HUD's two lines of text (the panel over the sky is grey).
+white_text_height() {
+  convert "$1" -crop "$2x$3+0+0" +repage -depth 8 txt:- | awk -F'[(),: ]+' '
+    NR > 1 && $3 == 255 && $4 == 255 && $5 == 255 { if (first == "") first = $2; last = $2 }
+    END { print (first == "" ? 0 : last - first + 1) }'
+}
+
+case_two_monitors() {
+  local window info deadline run_x run_y name cx cy found
+  # shellcheck source=../../../scripts/lib/session.sh
+  . "$(dirname "$0")/../../../scripts/lib/session.sh"
+  cleanups+=("session_stop")
+  restart_wine
+  session_start_two_heads "$PWD/two-heads" || skip "no two-monitor X server here (Xorg with the dummy driver, as root)"
+  note "two heads on $DISPLAY"
+  info=$(probe monitors)
+  echo "$info" | sed 's/^/   | /'
+  expect_line "$info" "monitors=2" "Wine reports two monitors"
+  expect_line "$info" "monitor=0,0,1024,768 primary=1" "the primary is 1024x768 at the left"
+  expect_line "$info" "monitor=1024,0,1824,600 primary=0" "the second is 800x600 to its right"
+
+  xdotool mousemove 5 5
+  start_saver /s
+  window=$(wait_window "$saver_pid" 60) || fail "/s mapped no window within 60 s"
+  info=$(probe window "$form_class")
+  expect_line "$info" "rect=0,0,1824,768" "the saver's window covers both monitors"
+  expect_line "$info" "topmost=1" "it is topmost"
+  expect_line "$info" "cursor-showing=0" "the pointer is hidden"
+  # The Sun, self-lit and without rings, is round from every side: once the camera is near,
+  # each monitor shows it at its centre as wide as high.
+  xdotool key 0
+  deadline=$(($(now_ms) + 90000))
+  while :; do
+    screenshot two-heads.png
+    found=0
+    for name in primary:512:384 second:1424:300; do
+      IFS=: read -r _ cx cy <<<"$name"
+      run_x=$(sun_run two-heads.png "$cx" "$cy" x)
+      run_y=$(sun_run two-heads.png "$cx" "$cy" y)
+      [ "$run_x" -ge 120 ] && found=$((found + 1))
+    done
+    [ $found -eq 2 ] && break
+    [ "$(now_ms)" -lt $deadline ] || fail "the Sun did not come near on both monitors within 90 s (see two-heads.png)"
+    alive "$saver_pid" || fail "the saver ended by itself"
+    sleep 1
+  done
+  for name in primary:512:384 second:1424:300; do
+    IFS=: read -r name cx cy <<<"$name"
+    run_x=$(sun_run two-heads.png "$cx" "$cy" x)
+    run_y=$(sun_run two-heads.png "$cx" "$cy" y)
+    echo "figure: $ORBELIA_ARCH Sun on the $name monitor: $run_x px wide, $run_y px high"
+    # Round within a few pixels: a picture stretched to the window would be 1.8 times too wide.
+    [ $((run_x - run_y)) -le 4 ] && [ $((run_y - run_x)) -le 4 ] ||
+      fail "the Sun on the $name monitor is $run_x x $run_y pixels, not round (see two-heads.png)"
+    echo "ok a round Sun at the centre of the $name monitor"
+  done
+  # Moving the pointer on the second monitor only ends the saver as on one monitor.
+  xdotool mousemove 1500 300
+  wait_exit "$saver_pid" 15 || fail "moving the pointer on the second monitor did not end the saver within 15 s"
+  echo "ok moving the pointer on the second monitor ends the saver"
+}
+
+# hud_height_at DPI: runs the saver with the display at DPI; sets hud_height to the height of
+# the HUD's text.
+hud_height=0
+hud_height_at() {
+  local dpi=$1
+  reg add "$desktop_key" /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null
+  restart_wine
+  xdotool mousemove 5 5
+  start_saver /s
+  wait_window "$saver_pid" 60 >/dev/null || fail "/s at $dpi DPI mapped no window within 60 s"
+  # The HUD texts are written by the first tick of the HUD timer, a second after showing.
+  sleep 3
+  screenshot "hud-$dpi.png"
+  hud_height=$(white_text_height "hud-$dpi.png" 640 160)
+  end_by_pointer "$saver_pid"
+}
+
+case_hud_at_192_dpi() {
+  local previous h96 h192
+  previous=$(reg_value "$desktop_key" LogPixels || true)
+  if [ -n "$previous" ]; then
+    cleanups+=("reg add '$desktop_key' /v LogPixels /t REG_DWORD /d $((${previous#* })) /f" "restart_wine")
+  else
+    cleanups+=("reg delete '$desktop_key' /v LogPixels /f" "restart_wine")
+  fi
+  hud_height_at 96
+  h96=$hud_height
+  hud_height_at 192
+  h192=$hud_height
+  echo "figure: $ORBELIA_ARCH HUD text height: $h96 px at 96 DPI, $h192 px at 192 DPI"
+  [ "$h96" -ge 15 ] || fail "no HUD text found at 96 DPI (see hud-96.png)"
+  # Twice as tall, give or take what hinting rounds at each size: a pixel is 5 % at 96 DPI.
+  [ $((h192 * 10)) -ge $((h96 * 18)) ] && [ $((h192 * 10)) -le $((h96 * 23)) ] ||
+    fail "the HUD text is $h192 px high at 192 DPI against $h96 px at 96 (see hud-*.png)"
+  echo "ok the HUD text is twice as tall at 192 DPI"
+}
+
 "case_$case_name"

@@ -7,6 +7,7 @@
 #include <GL/gl.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <stdexcept>
@@ -236,9 +237,16 @@ void checkMaximizedSaverForm(Win32Backend& backend) {
   HWND window = asHwnd(form->handle());
   RECT rect{};
   GetWindowRect(window, &rect);
-  check(rect.left == 0 && rect.top == 0 && rect.right == GetSystemMetrics(SM_CXSCREEN) &&
-            rect.bottom == GetSystemMetrics(SM_CYSCREEN),
-        "maximised and borderless covers the whole primary screen");
+  const int left = GetSystemMetrics(SM_XVIRTUALSCREEN), top = GetSystemMetrics(SM_YVIRTUALSCREEN);
+  check(rect.left == left && rect.top == top &&
+            rect.right == left + GetSystemMetrics(SM_CXVIRTUALSCREEN) &&
+            rect.bottom == top + GetSystemMetrics(SM_CYVIRTUALSCREEN) && form->coversDesktop(),
+        "maximised and borderless covers the whole desktop, every monitor");
+  const auto monitors = platform.os.monitors();
+  check(!monitors.empty() && monitors.front().dpi >= 96 &&
+            std::count_if(monitors.begin(), monitors.end(),
+                          [](const Monitor& m) { return m.primary; }) == 1,
+        "the monitor list has one primary monitor, each with its DPI");
   check((GetWindowLongA(window, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0, "and it is topmost");
   // The pointer over the client area is no shape at all.
   SendMessageA(window, WM_SETCURSOR, reinterpret_cast<WPARAM>(window),

@@ -8,6 +8,7 @@
 //                           would, and prints its handle (decimal) first
 //   win-probe hold-mutex NAME SECONDS
 //                           holds the named mutex as a running saver does, prints "held"
+//   win-probe monitors      every monitor as Windows reports it, and the virtual screen
 // Prints key=value lines; exit 1 when no such window exists.
 #include <windows.h>
 
@@ -141,6 +142,26 @@ int holdMutex(const char* name, const char* seconds) {
   return 0;
 }
 
+BOOL CALLBACK printMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM) {
+  MONITORINFO info{};
+  info.cbSize = sizeof(info);
+  if (!GetMonitorInfoA(monitor, &info)) return TRUE;
+  const RECT& r = info.rcMonitor;
+  std::printf("monitor=%ld,%ld,%ld,%ld primary=%d\n", r.left, r.top, r.right, r.bottom,
+              (info.dwFlags & MONITORINFOF_PRIMARY) != 0 ? 1 : 0);
+  return TRUE;
+}
+
+int reportMonitors() {
+  std::printf("monitors=%d\n", GetSystemMetrics(SM_CMONITORS));
+  EnumDisplayMonitors(nullptr, nullptr, printMonitor, 0);
+  std::printf("virtual=%d,%d,%d,%d\n", GetSystemMetrics(SM_XVIRTUALSCREEN),
+              GetSystemMetrics(SM_YVIRTUALSCREEN),
+              GetSystemMetrics(SM_XVIRTUALSCREEN) + GetSystemMetrics(SM_CXVIRTUALSCREEN),
+              GetSystemMetrics(SM_YVIRTUALSCREEN) + GetSystemMetrics(SM_CYVIRTUALSCREEN));
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -149,8 +170,9 @@ int main(int argc, char** argv) {
   if (argc == 3 && std::strcmp(argv[1], "texts") == 0) return reportTexts(argv[2], false);
   if (argc == 3 && std::strcmp(argv[1], "dialog") == 0) return reportTexts(argv[2], true);
   if (argc == 3 && std::strcmp(argv[1], "host") == 0) return showHost(std::atoi(argv[2]));
+  if (argc == 2 && std::strcmp(argv[1], "monitors") == 0) return reportMonitors();
   std::fprintf(stderr,
                "usage: win-probe window CLASS | texts TITLE | dialog TITLE | host SECONDS | "
-               "hold-mutex NAME SECONDS\n");
+               "hold-mutex NAME SECONDS | monitors\n");
   return 2;
 }
