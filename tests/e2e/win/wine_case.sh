@@ -759,12 +759,19 @@ sun_run() {
     }'
 }
 
-# white_text_height IMAGE W H: rows from the first to the last holding a pure white pixel in
-# the top-left W x H of IMAGE: the HUD's two lines of text (the panel over the sky is grey).
+# white_text_height IMAGE W H: rows from the first to the last with at least four pure white
+# pixels in the top-left W x H of IMAGE: the HUD's two lines of text. The panel over the sky is
+# grey; a star or a constellation line crossing the area has fewer white pixels to a row.
 white_text_height() {
   convert "$1" -crop "$2x$3+0+0" +repage -depth 8 txt:- | awk -F'[(),: ]+' '
-    NR > 1 && $3 == 255 && $4 == 255 && $5 == 255 { if (first == "") first = $2; last = $2 }
-    END { print (first == "" ? 0 : last - first + 1) }'
+    NR > 1 && $3 == 255 && $4 == 255 && $5 == 255 { white[$2]++ }
+    END {
+      for (y in white) if (white[y] >= 4) {
+        if (first == "" || y + 0 < first) first = y + 0
+        if (last == "" || y + 0 > last) last = y + 0
+      }
+      print (first == "" ? 0 : last - first + 1)
+    }'
 }
 
 case_two_monitors() {
@@ -835,7 +842,8 @@ hud_height_at() {
   # The HUD texts are written by the first tick of the HUD timer, a second after showing.
   sleep 3
   screenshot "hud-$dpi.png"
-  hud_height=$(white_text_height "hud-$dpi.png" 640 160)
+  # The first eight characters of both lines ("Target: ", "Distance"), at this DPI's scale.
+  hud_height=$(white_text_height "hud-$dpi.png" $((70 * dpi / 96)) $((40 * dpi / 96)))
   end_by_pointer "$saver_pid"
 }
 
