@@ -38,7 +38,7 @@ struct FormServices {
   // and the mode then shows the about text.
   dialog::PropertiesDialogFactory propertiesDialog = nullptr;
   // Settings given for this run only (the Linux options); none on Windows.
-  SettingsOverrides overrides;
+  SettingsOverrides overrides{};
   // Microseconds from the start of one frame to the next; 0 draws as often as the loop runs.
   std::uint32_t frameIntervalUs = kDefaultFrameIntervalUs;
   // The measured frame rate in the lower-left corner, as XScreenSaver's hacks show it.
