@@ -3,6 +3,7 @@
 // and the loop carries on; nothing unwinds through the system's frames.
 #pragma once
 
+#include <chrono>
 #include <exception>
 
 namespace orbelia::platform {
@@ -11,10 +12,29 @@ namespace orbelia::platform {
 // OutputDebugString. Each backend defines it.
 void reportHandlerFailure(const char* what, const char* detail) noexcept;
 
-// A frame that failed is tried again after this pause, unless a message comes first: not at
-// once, which would report it at the frame rate, and not only at the next message, which a
-// preview (it has no timers) might never get.
+// A frame that failed is tried again after this pause, however many messages come meanwhile:
+// not at once or at the next pointer move, which would report it at the frame rate, and not
+// only at the next message, which a preview (it has no timers) might never get.
 inline constexpr int kFailedFrameRetryMs = 1000;
+
+// Holds the loop's frames back for the pause after one that failed.
+class FailedFramePause {
+ public:
+  // Milliseconds until the next frame may run; 0 when it may run now.
+  int remainingMs() const {
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(retryAt_ - Clock::now());
+    return left.count() > 0 ? static_cast<int>(left.count()) : 0;
+  }
+  // Called after each frame with whether it completed.
+  void frameEnded(bool completed) {
+    retryAt_ = completed ? Clock::time_point{}
+                         : Clock::now() + std::chrono::milliseconds(kFailedFrameRetryMs);
+  }
+
+ private:
+  using Clock = std::chrono::steady_clock;
+  Clock::time_point retryAt_{};
+};
 
 // Runs `handler` and answers whether it completed; `what` names it in the report.
 template <class Handler>

@@ -36,6 +36,7 @@ void Win32Application::run() {
   // modes) ends the program without the form ever appearing.
   if (terminated_) return;
   if (showMainForm_ && mainForm_ != nullptr) mainForm_->setVisible(true);
+  FailedFramePause pause;
   while (!terminated_) {
     switch (pumpOne()) {
       case Pumped::quit:
@@ -44,11 +45,14 @@ void Win32Application::run() {
       case Pumped::message:
         break;
       case Pumped::none: {
-        int idleWaitMs = kWaitForMessage;
-        if (onIdle && !callGuarded("frame", [&] { idleWaitMs = onIdle(); })) {
-          idleWaitMs = kFailedFrameRetryMs;
+        if (const int pauseMs = pause.remainingMs(); pauseMs > 0) {
+          waitForMessage(pauseMs);
+          break;
         }
-        waitForMessage(idleWaitMs);
+        int idleWaitMs = kWaitForMessage;
+        const bool completed = !onIdle || callGuarded("frame", [&] { idleWaitMs = onIdle(); });
+        pause.frameEnded(completed);
+        waitForMessage(completed ? idleWaitMs : kFailedFrameRetryMs);
         break;
       }
     }

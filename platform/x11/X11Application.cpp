@@ -72,13 +72,18 @@ void X11Application::run() {
   // A start refused before the loop (a second saver) ends without showing a window.
   if (terminated_) return;
   if (showMainForm_ && mainForm_) mainForm_->setVisible(true);
+  FailedFramePause pause;
   while (!finished()) {
     processMessages();
     if (finished()) break;
-    int idleWaitMs = kWaitForMessage;
-    if (onIdle && !callGuarded("frame", [&] { idleWaitMs = onIdle(); })) {
-      idleWaitMs = kFailedFrameRetryMs;
+    if (const int pauseMs = pause.remainingMs(); pauseMs > 0) {
+      waitForWork(pauseMs);
+      continue;
     }
+    int idleWaitMs = kWaitForMessage;
+    const bool completed = !onIdle || callGuarded("frame", [&] { idleWaitMs = onIdle(); });
+    pause.frameEnded(completed);
+    if (!completed) idleWaitMs = kFailedFrameRetryMs;
     if (finished()) break;
     if (XEventsQueued(session_.display(), QueuedAfterFlush) > 0) continue;
     waitForWork(idleWaitMs);

@@ -382,12 +382,21 @@ TEST(FrameRateOverlay, ShowsTheMeasuredRateInTheLowerLeftCornerWhenAsked) {
     EXPECT_GE(rate, c.lowestRate) << text.text;
     EXPECT_LE(rate, c.highestRate) << text.text;
 
-    // The form's client area is 544 × 375; the 14-pixel line ends 5 pixels above the bottom.
+    // Full screen on the one 1024 × 768 monitor: the 14-pixel line ends 5 pixels above its
+    // bottom.
     EXPECT_EQ(text.position().x, 10.0f);
-    EXPECT_EQ(text.position().y, 375.0f - 5 - 14);
-    paced.fake.lastForm->setBounds({0, 0, 800, 600});
+    EXPECT_EQ(text.position().y, 768.0f - 5 - 14);
+    // A taller monitor joins at the left, reaching higher: the window now spans 1624 × 1200,
+    // and the overlay keeps to the primary monitor's view, whose height it is placed in.
+    paced.fake.os.monitorList = {{{-600, -200, 0, 1000}, 96, false},
+                                 {{0, 0, 1024, 768}, 96, true}};
+    paced.fake.lastForm->onDisplayChange();
     RunIdlePasses(paced.fake, *paced.form, 0.1);
-    EXPECT_EQ(text.position().y, 600.0f - 5 - 14) << "the overlay follows the window's height";
+    EXPECT_EQ(text.position().y, 768.0f - 5 - 14) << "the overlay left the primary monitor";
+    paced.fake.os.monitorList = {{{0, 0, 800, 600}, 96, true}};
+    paced.fake.lastForm->onDisplayChange();
+    RunIdlePasses(paced.fake, *paced.form, 0.1);
+    EXPECT_EQ(text.position().y, 600.0f - 5 - 14) << "the overlay follows the monitor's height";
   }
 }
 
