@@ -234,8 +234,8 @@ void TForm1::UpdateFrameRateText(double nowS) {
   // Lower left of the primary monitor's view (the one with the HUD), as XScreenSaver's hacks
   // put it; the window's size and the monitors may change at any frame.
   constexpr float kMarginPx = 5;  // as far from the bottom as the HUD is from the top
-  const int viewHeightPx = monitorViews_.empty() ? window_->clientSize().y
-                                                 : monitorViews_.front().viewport.height();
+  const int viewHeightPx =
+      monitorViews_.empty() ? window_->clientSize().y : monitorViews_.front().viewport.height();
   const float topPx = static_cast<float>(viewHeightPx) - kMarginPx -
                       static_cast<float>(GLWindowsBitmapFont1_->metrics().cellHeightPx);
   objects_.FrameRateText->setPosition({10, topPx, 0});

@@ -388,8 +388,7 @@ TEST(FrameRateOverlay, ShowsTheMeasuredRateInTheLowerLeftCornerWhenAsked) {
     EXPECT_EQ(text.position().y, 768.0f - 5 - 14);
     // A taller monitor joins at the left, reaching higher: the window now spans 1624 × 1200,
     // and the overlay keeps to the primary monitor's view, whose height it is placed in.
-    paced.fake.os.monitorList = {{{-600, -200, 0, 1000}, 96, false},
-                                 {{0, 0, 1024, 768}, 96, true}};
+    paced.fake.os.monitorList = {{{-600, -200, 0, 1000}, 96, false}, {{0, 0, 1024, 768}, 96, true}};
     paced.fake.lastForm->onDisplayChange();
     RunIdlePasses(paced.fake, *paced.form, 0.1);
     EXPECT_EQ(text.position().y, 768.0f - 5 - 14) << "the overlay left the primary monitor";
