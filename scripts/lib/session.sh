@@ -32,12 +32,18 @@ session_start_display() {
   session_pids+=($!)
 }
 
-# session_start_two_heads DIR: starts Xorg with the dummy video driver and two monitors side
-# by side, a 1024x768 primary at the left and an 800x600 one to its right, from a
-# configuration written under DIR; exports DISPLAY. No window manager: keys go to the window
-# under the pointer. Xorg needs root (or a setuid wrapper); returns 1 when it cannot start.
+# session_start_two_heads DIR [PRIMARY SECOND]: starts Xorg with the dummy video driver and two
+# monitors side by side, a primary at the left (default 1024x768) and a second one to its right
+# (default 800x600), from a configuration written under DIR; exports DISPLAY. No window
+# manager: keys go to the window under the pointer. Xorg needs root (or a setuid wrapper);
+# returns 1 when it cannot start.
 session_start_two_heads() {
-  local dir=$1 n
+  local dir=$1 primary=${2:-1024x768} second=${3:-800x600} n
+  # The framebuffer holds both heads, and no less than the 2048x1024 the defaults have always had.
+  local width=$((${primary%x*} + ${second%x*})) height=$((${primary#*x}))
+  [ "${second#*x}" -gt "$height" ] && height=${second#*x}
+  [ "$width" -lt 2048 ] && width=2048
+  [ "$height" -lt 1024 ] && height=1024
   if ! command -v Xorg >/dev/null || [ ! -f /usr/lib/xorg/modules/drivers/dummy_drv.so ] ||
     ! command -v xrandr >/dev/null; then
     echo "session: Xorg, its dummy driver or xrandr is missing" >&2
@@ -50,7 +56,7 @@ session_start_two_heads() {
     'Section "Monitor"' '  Identifier "monitor"' '  HorizSync 5.0-1000.0' \
     '  VertRefresh 5.0-200.0' 'EndSection' \
     'Section "Screen"' '  Identifier "screen"' '  Device "dummy"' '  Monitor "monitor"' \
-    '  DefaultDepth 24' '  SubSection "Display"' '    Depth 24' '    Virtual 2048 1024' \
+    '  DefaultDepth 24' '  SubSection "Display"' '    Depth 24' "    Virtual $width $height" \
     '  EndSubSection' 'EndSection' >"$dir/xorg.conf"
   Xorg ":$n" -config "$dir/xorg.conf" -configdir "$dir/xorg.conf.d" -logfile "$dir/Xorg.log" \
     -nolisten tcp -noreset >/dev/null 2>&1 &
@@ -65,9 +71,9 @@ session_start_two_heads() {
     return 1
   fi
   # The dummy driver offers outputs DUMMY0..15: the second gets a mode and goes to the right.
-  if ! xrandr --addmode DUMMY1 800x600 ||
-    ! xrandr --output DUMMY0 --mode 1024x768 --pos 0x0 --primary \
-      --output DUMMY1 --mode 800x600 --pos 1024x0; then
+  if ! xrandr --addmode DUMMY1 "$second" ||
+    ! xrandr --output DUMMY0 --mode "$primary" --pos 0x0 --primary \
+      --output DUMMY1 --mode "$second" --pos "${primary%x*}x0"; then
     echo "session: could not arrange two heads on $DISPLAY" >&2
     return 1
   fi
