@@ -796,8 +796,19 @@ case_two_monitors() {
   expect_line "$info" "topmost=1" "it is topmost"
   expect_line "$info" "cursor-showing=0" "the pointer is hidden"
   # The Sun, self-lit and without rings, is round from every side: once the camera is near,
-  # each monitor shows it at its centre as wide as high.
-  xdotool key 0
+  # each monitor shows it at its centre as wide as high. The key is pressed again now and then
+  # until the caption names the Sun: the first press may come before the window has focus.
+  local try caption
+  for try in $(seq 0 99); do
+    [ $((try % 10)) -eq 0 ] && xdotool key 0
+    caption=$(xdotool getwindowname "$window")
+    case "$caption" in *" Target: Sun Distance: "*) break ;; esac
+    sleep 0.1
+  done
+  case "$caption" in
+    *" Target: Sun Distance: "*) echo "ok the key 0 sends the camera to the Sun" ;;
+    *) fail "the key 0 did not put the Sun into the caption: $caption" ;;
+  esac
   deadline=$(($(now_ms) + 90000))
   while :; do
     screenshot two-heads.png
