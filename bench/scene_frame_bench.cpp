@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <memory>
 #include <string>
 
 #include "bench/engine_frame_harness.h"
@@ -26,6 +27,22 @@ struct View {
   engine::Sphere* scene::SolarSystem::*target;
   Vec3d offset;  // camera from the target's centre, world axes
   bool flare;
+};
+
+// The saver's scene, built as the program builds it, with or without the sky's tables.
+struct BenchScene {
+  explicit BenchScene(bool withSky)
+      : font(scene::createHudFont()), s(scene::buildSolarSystem(graph, library, font.get())) {
+    if (withSky) {
+      scene::LoadStarCatalogue(s.GLSkyDome1);
+      scene::LoadConstellationFigures(s.Constellations);
+    }
+    s.GLCamera1->setTargetObject(s.GLCameraTarget);
+  }
+  engine::Scene graph;
+  engine::MaterialLibrary library;
+  std::unique_ptr<engine::BitmapFont> font;
+  scene::SolarSystem s;
 };
 
 void Aim(scene::SolarSystem& s, engine::Sphere& body, const Vec3d& offset) {
@@ -49,17 +66,10 @@ int main(int argc, char** argv) {
   auto startUp = [&target](bool withSky, const char* label) {
     const std::clock_t cpuBegin = std::clock();
     const auto begin = std::chrono::steady_clock::now();
-    engine::Scene scene;
-    engine::MaterialLibrary library;
-    auto font = scene::createHudFont();
-    scene::SolarSystem s = scene::buildSolarSystem(scene, library, font.get());
-    if (withSky) {
-      scene::LoadStarCatalogue(s.GLSkyDome1);
-      scene::LoadConstellationFigures(s.Constellations);
-    }
-    s.GLCamera1->setTargetObject(s.GLCameraTarget);
+    BenchScene built(withSky);
+    scene::SolarSystem& s = built.s;
     Aim(s, *s.GLEarth, {0, 0.05, -0.25});
-    engine::Viewer viewer(scene, engine::createGlRenderer());
+    engine::Viewer viewer(built.graph, engine::createGlRenderer());
     viewer.camera = s.GLCamera1;
     viewer.render(kWidthPx, kHeightPx);
     target.finish();
@@ -84,19 +94,12 @@ int main(int argc, char** argv) {
   for (const View& view : views) {
     double meanMs[2] = {0, 0}, cpuMs[2] = {0, 0};
     for (const bool withSky : {false, true}) {
-      engine::Scene scene;
-      engine::MaterialLibrary library;
-      auto font = scene::createHudFont();
-      scene::SolarSystem s = scene::buildSolarSystem(scene, library, font.get());
-      if (withSky) {
-        scene::LoadStarCatalogue(s.GLSkyDome1);
-        scene::LoadConstellationFigures(s.Constellations);
-      }
-      s.GLCamera1->setTargetObject(s.GLCameraTarget);
+      BenchScene built(withSky);
+      scene::SolarSystem& s = built.s;
       s.GLLensFlare1->setVisible(view.flare);
       Aim(s, *(s.*view.target), view.offset);
       engine::Sphere& body = *(s.*view.target);
-      const auto timing = engine::bench::measureFrames(target, scene, *s.GLCamera1, frames,
+      const auto timing = engine::bench::measureFrames(target, built.graph, *s.GLCamera1, frames,
                                                        [&](int) { body.spinAboutUp(-0.5f); });
       const std::string label =
           std::string(view.label) + (withSky ? ", stars and figures" : ", bands only");

@@ -15,6 +15,15 @@ session_free_display() {
   return 1
 }
 
+# session_wait_for_server: waits up to 10 s for the X server on $DISPLAY to answer; 1 if not.
+session_wait_for_server() {
+  for _ in $(seq 1 100); do
+    xdpyinfo >/dev/null 2>&1 && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
 # session_start_display [WxHxD]: starts Xvfb and a window manager, exports DISPLAY.
 session_start_display() {
   local geometry=${1:-1024x768x24} n
@@ -22,11 +31,7 @@ session_start_display() {
   Xvfb ":$n" -screen 0 "$geometry" -nolisten tcp -noreset >/dev/null 2>&1 &
   session_pids+=($!)
   export DISPLAY=":$n"
-  for _ in $(seq 1 100); do
-    xdpyinfo >/dev/null 2>&1 && break
-    sleep 0.1
-  done
-  xdpyinfo >/dev/null 2>&1 || { echo "session: Xvfb did not start on $DISPLAY" >&2; return 1; }
+  session_wait_for_server || { echo "session: Xvfb did not start on $DISPLAY" >&2; return 1; }
   # Without a window manager Wine windows never take the keyboard focus.
   openbox >/dev/null 2>&1 &
   session_pids+=($!)
@@ -62,11 +67,7 @@ session_start_two_heads() {
     -nolisten tcp -noreset >/dev/null 2>&1 &
   session_pids+=($!)
   export DISPLAY=":$n"
-  for _ in $(seq 1 100); do
-    xdpyinfo >/dev/null 2>&1 && break
-    sleep 0.1
-  done
-  if ! xdpyinfo >/dev/null 2>&1; then
+  if ! session_wait_for_server; then
     echo "session: Xorg did not start on $DISPLAY (see $dir/Xorg.log)" >&2
     return 1
   fi
