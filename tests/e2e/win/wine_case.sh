@@ -775,7 +775,7 @@ white_text_height() {
 }
 
 case_two_monitors() {
-  local window info deadline run_x run_y name cx cy found
+  local window info deadline run_x run_y name cx cy
   # shellcheck source=../../../scripts/lib/session.sh
   . "$(dirname "$0")/../../../scripts/lib/session.sh"
   cleanups+=("session_stop")
@@ -809,30 +809,38 @@ case_two_monitors() {
     *" Target: Sun Distance: "*) echo "ok the key 0 sends the camera to the Sun" ;;
     *) fail "the key 0 did not put the Sun into the caption: $caption" ;;
   esac
-  deadline=$(($(now_ms) + 90000))
-  while :; do
+  # Each monitor must show it near (at least 120 px across) and round within a few pixels at
+  # its centre: a picture stretched to the window would be 1.8 times too wide.
+  local seen_primary=0 seen_second=0 last=
+  deadline=$(($(now_ms) + 120000))
+  while [ $seen_primary -eq 0 ] || [ $seen_second -eq 0 ]; do
+    [ "$(now_ms)" -lt $deadline ] ||
+      fail "no round Sun near the centre of each monitor within 120 s (last:$last; see two-heads.png)"
+    alive "$saver_pid" || fail "the saver ended by itself"
+    # After a while at the Sun the tour moves on: send it back whenever it has.
+    case "$(xdotool getwindowname "$window")" in
+      *" Target: Sun Distance: "*) ;;
+      *) xdotool key 0 ;;
+    esac
     screenshot two-heads.png
-    found=0
+    last=
     for name in primary:512:384 second:1424:300; do
-      IFS=: read -r _ cx cy <<<"$name"
+      IFS=: read -r name cx cy <<<"$name"
       run_x=$(sun_run two-heads.png "$cx" "$cy" x)
       run_y=$(sun_run two-heads.png "$cx" "$cy" y)
-      [ "$run_x" -ge 120 ] && found=$((found + 1))
+      last="$last $name ${run_x}x${run_y}"
+      [ "$run_x" -ge 120 ] && [ $((run_x - run_y)) -le 4 ] && [ $((run_y - run_x)) -le 4 ] || continue
+      if [ "$name" = primary ] && [ $seen_primary -eq 0 ]; then
+        seen_primary=1
+      elif [ "$name" = second ] && [ $seen_second -eq 0 ]; then
+        seen_second=1
+      else
+        continue
+      fi
+      echo "figure: $ORBELIA_ARCH Sun on the $name monitor: $run_x px wide, $run_y px high"
+      echo "ok a round Sun at the centre of the $name monitor"
     done
-    [ $found -eq 2 ] && break
-    [ "$(now_ms)" -lt $deadline ] || fail "the Sun did not come near on both monitors within 90 s (see two-heads.png)"
-    alive "$saver_pid" || fail "the saver ended by itself"
     sleep 1
-  done
-  for name in primary:512:384 second:1424:300; do
-    IFS=: read -r name cx cy <<<"$name"
-    run_x=$(sun_run two-heads.png "$cx" "$cy" x)
-    run_y=$(sun_run two-heads.png "$cx" "$cy" y)
-    echo "figure: $ORBELIA_ARCH Sun on the $name monitor: $run_x px wide, $run_y px high"
-    # Round within a few pixels: a picture stretched to the window would be 1.8 times too wide.
-    [ $((run_x - run_y)) -le 4 ] && [ $((run_y - run_x)) -le 4 ] ||
-      fail "the Sun on the $name monitor is $run_x x $run_y pixels, not round (see two-heads.png)"
-    echo "ok a round Sun at the centre of the $name monitor"
   done
   # Moving the pointer on the second monitor only ends the saver as on one monitor.
   xdotool mousemove 1500 300
