@@ -450,7 +450,8 @@ drawn_caption() {
 # little or too much data, or not a number; its end writes sound values back.
 case_bad_registry_values() {
   local rows row values window caption focal log
-  cleanups+=("rm -rf '$test_dir'")
+  # The last row leaves a focal length of 1 behind, which later cases must not inherit.
+  cleanups+=("rm -rf '$test_dir'" "reg delete '$settings_key' /f")
   # The focal length, the keyboard-hook, HUD and spare flags, then what the focal length
   # becomes: 50 where it cannot be read, 1 where it is no usable number.
   rows=(
@@ -781,6 +782,8 @@ case_two_monitors() {
   cleanups+=("session_stop")
   restart_wine
   session_start_two_heads "$PWD/two-heads" || skip "no two-monitor X server here (Xorg with the dummy driver, as root)"
+  # The stored settings as on a first run: the Sun's size below is at the default focal length.
+  reg delete "$settings_key" /f >/dev/null 2>&1 || true
   note "two heads on $DISPLAY"
   info=$(probe monitors)
   echo "$info" | sed 's/^/   | /'
