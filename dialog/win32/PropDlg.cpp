@@ -36,7 +36,7 @@ enum ControlId : int {
 
 enum class Parent { form, tabSheet1 };
 
-struct ControlSpec {
+struct ControlRow {
   HWND TPropDlg::*field;
   Parent parent;
   const char* className;
@@ -47,7 +47,7 @@ struct ControlSpec {
 };
 
 // In creation order, which is also the order of the tab stops.
-const ControlSpec kControls[] = {
+const ControlRow kControls[] = {
     {nullptr,
      Parent::form,
      WC_BUTTONA,
@@ -308,16 +308,16 @@ void TPropDlg::InitDialog() {
 void TPropDlg::CreateControls() {
   // The pages lie over the tab control's display area, above it so that it never paints
   // over them; dialog navigation runs through the tab stops as a cycle all the same.
-  for (const ControlSpec& spec : kControls) {
-    if (spec.parent == Parent::tabSheet1 && TabSheet1 == nullptr) {
+  for (const ControlRow& row : kControls) {
+    if (row.parent == Parent::tabSheet1 && TabSheet1 == nullptr) {
       TabSheet1 = CreatePage(true);
       TabSheet2 = CreatePage(false);
     }
-    HWND parent = spec.parent == Parent::form ? PropDlg : TabSheet1;
+    HWND parent = row.parent == Parent::form ? PropDlg : TabSheet1;
     HWND control = CreateWindowExA(
-        0, spec.className, spec.caption, WS_CHILD | WS_VISIBLE | spec.style, 0, 0, 0, 0, parent,
-        reinterpret_cast<HMENU>(static_cast<INT_PTR>(spec.id)), instance_, nullptr);
-    switch (spec.id) {
+        0, row.className, row.caption, WS_CHILD | WS_VISIBLE | row.style, 0, 0, 0, 0, parent,
+        reinterpret_cast<HMENU>(static_cast<INT_PTR>(row.id)), instance_, nullptr);
+    switch (row.id) {
       case IDOK:
         OKBtn = control;
         break;
@@ -476,10 +476,10 @@ void TPropDlg::SetPictures(UINT dpi) {
 void TPropDlg::Layout(UINT dpi, const POINT* topLeft) {
   dpi_ = dpi;
   ApplyFont(dpi);
-  for (const ControlSpec& spec : kControls) {
-    HWND control = GetDlgItem(spec.parent == Parent::form ? PropDlg : TabSheet1, spec.id);
-    MoveWindow(control, Scale(spec.bounds.left, dpi), Scale(spec.bounds.top, dpi),
-               Scale(spec.bounds.right, dpi), Scale(spec.bounds.bottom, dpi), FALSE);
+  for (const ControlRow& row : kControls) {
+    HWND control = GetDlgItem(row.parent == Parent::form ? PropDlg : TabSheet1, row.id);
+    MoveWindow(control, Scale(row.bounds.left, dpi), Scale(row.bounds.top, dpi),
+               Scale(row.bounds.right, dpi), Scale(row.bounds.bottom, dpi), FALSE);
   }
   // The label is as wide as its text, as an auto-sized label is.
   if (HDC dc = GetDC(Label1)) {
