@@ -153,6 +153,20 @@ expect_line() {
 
 screenshot() { import -window root "$1" >/dev/null 2>&1 || true; }
 
+# send_to_target WINDOW KEY NAME SECONDS: presses the digit KEY until the saver's status caption
+# names NAME as its target, again every second as the first press may come before the window
+# has the focus. Fails the case, quoting the caption, when it does not within SECONDS.
+send_to_target() {
+  local window=$1 key=$2 name=$3 try caption=
+  for try in $(seq 0 $(($4 * 10 - 1))); do
+    [ $((try % 10)) -eq 0 ] && xdotool key "$key"
+    caption=$(xdotool getwindowname "$window")
+    case "$caption" in *" Target: $name Distance: "*) return 0 ;; esac
+    sleep 0.1
+  done
+  fail "the key $key did not put $name into the caption: $caption"
+}
+
 # end_by_pointer PID: moves the pointer and expects the saver to end within 15 s (a loaded
 # machine under Wine can take seconds to save and tear down).
 end_by_pointer() {
@@ -251,21 +265,10 @@ case_keys() {
   window=$(wait_window "$saver_pid" 30) || fail "/s mapped no window within 30 s"
   xdotool windowactivate --sync "$window" 2>/dev/null || true
   # A digit sends the camera to its body: the status caption names it within two ticks.
-  local key name caption try
+  local key
   for key in 6:Saturn 0:Sun; do
-    name=${key#*:}
-    caption=
-    for try in $(seq 0 39); do
-      # Pressed again now and then: the first press may come before the window has focus.
-      [ $((try % 10)) -eq 0 ] && xdotool key "${key%%:*}"
-      caption=$(xdotool getwindowname "$window")
-      case "$caption" in *" Target: $name Distance: "*) break ;; esac
-      sleep 0.1
-    done
-    case "$caption" in
-      *" Target: $name Distance: "*) echo "ok the key ${key%%:*} puts $name into the caption" ;;
-      *) fail "the key ${key%%:*} did not put $name into the caption: $caption" ;;
-    esac
+    send_to_target "$window" "${key%%:*}" "${key#*:}" 4
+    echo "ok the key ${key%%:*} puts ${key#*:} into the caption"
   done
   # Keys of the key table (faster, slower, a target, the next target) keep the saver up.
   xdotool key plus minus 3 space
@@ -799,19 +802,9 @@ case_two_monitors() {
   expect_line "$info" "topmost=1" "it is topmost"
   expect_line "$info" "cursor-showing=0" "the pointer is hidden"
   # The Sun, self-lit and without rings, is round from every side: once the camera is near,
-  # each monitor shows it at its centre as wide as high. The key is pressed again now and then
-  # until the caption names the Sun: the first press may come before the window has focus.
-  local try caption
-  for try in $(seq 0 99); do
-    [ $((try % 10)) -eq 0 ] && xdotool key 0
-    caption=$(xdotool getwindowname "$window")
-    case "$caption" in *" Target: Sun Distance: "*) break ;; esac
-    sleep 0.1
-  done
-  case "$caption" in
-    *" Target: Sun Distance: "*) echo "ok the key 0 sends the camera to the Sun" ;;
-    *) fail "the key 0 did not put the Sun into the caption: $caption" ;;
-  esac
+  # each monitor shows it at its centre as wide as high.
+  send_to_target "$window" 0 Sun 10
+  echo "ok the key 0 sends the camera to the Sun"
   # Each monitor must show it near (at least 120 px across) and round within a few pixels at
   # its centre: a picture stretched to the window would be 1.8 times too wide.
   local seen_primary=0 seen_second=0 last=
