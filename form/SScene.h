@@ -151,7 +151,7 @@ class TForm1 {
   // The HUD font baked for other scales than the design's, made when a monitor needs one.
   std::vector<std::pair<int, std::unique_ptr<engine::BitmapFont>>> scaledHudFonts_;
   std::vector<MonitorView> monitorViews_;
-  std::vector<engine::ViewPort> frameViews_;  // reused by every frame
+  std::vector<engine::ViewPort> frameViews_;  // the monitor views as the renderer takes them
   int hudScalePercent_ = 100;
 
   RandomGenerator random_;

@@ -13,6 +13,11 @@ void TForm1::UpdateMonitorLayout() {
   const platform::Rect origin = coversDesktop ? window_->bounds() : platform::Rect{};
   const platform::Rect client{origin.left, origin.top, origin.left + size.x, origin.top + size.y};
   monitorViews_ = layoutMonitorViews(platform_.os.monitors(), client, coversDesktop);
+  frameViews_.clear();
+  for (const MonitorView& view : monitorViews_) {
+    frameViews_.push_back({view.viewport.left, view.viewport.top, view.viewport.width(),
+                           view.viewport.height(), view.primary});
+  }
   const int scalePercent = scene::hudScalePercentForDpi(monitorViews_.front().dpi);
   if (scalePercent != hudScalePercent_) {
     hudScalePercent_ = scalePercent;
@@ -33,11 +38,6 @@ void TForm1::RenderFrame() {
   if (!window_->makeCurrent()) return;
   if (monitorViews_.empty()) UpdateMonitorLayout();
   const platform::Point size = window_->clientSize();
-  frameViews_.clear();
-  for (const MonitorView& view : monitorViews_) {
-    frameViews_.push_back({view.viewport.left, view.viewport.top, view.viewport.width(),
-                           view.viewport.height(), view.primary});
-  }
   GLSceneViewer1_->render(size.x, size.y, frameViews_);
   window_->swapBuffers();
 }
