@@ -20,13 +20,16 @@ struct StarLook {
   // The disc darkens towards its limb; its centre keeps the material's full brightness.
   bool limbDarkening = false;
   // A soft glow around the disc, added to the sky: its colour at the limb (alpha is the
-  // strength there), fading out at glowRadii disc radii from the centre, and never narrower
-  // than glowMinPx pixels beyond the limb, so that a distant star still reads as a bright point.
+  // strength there), fading out at glowRadii disc radii from the centre; never narrower than
+  // glowMinPx pixels beyond the limb, so that a distant star still reads as a bright point, and
+  // never wider than glowMaxPx, so that a near one neither washes out the view nor costs a pass
+  // over most of the screen.
   Color glowColor{0, 0, 0, 0};
   float glowRadii = 0;
   float glowMinPx = 0;
+  float glowMaxPx = 0;
 
-  bool glows() const { return glowColor.a > 0 && glowRadii > 1; }
+  bool glows() const { return glowColor.a > 0 && glowRadii > 1 && glowMaxPx > 0; }
 };
 
 }  // namespace orbelia::engine

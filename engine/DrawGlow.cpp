@@ -184,9 +184,10 @@ void drawStarGlow(const Sphere& sphere, RenderPass& pass) {
   ApparentDisc disc;
   if (!star.glows() || !apparentDisc(sphere, pass, disc)) return;
   const double limb = disc.angularRadius;
-  const double top =
-      std::min(std::max(limb * star.glowRadii, limb + star.glowMinPx / pixelsPerRadian(pass)),
-               std::numbers::pi / 2 * 0.95);
+  const double perPx = 1 / pixelsPerRadian(pass);
+  const double width = std::clamp(limb * (star.glowRadii - 1), star.glowMinPx * perPx,
+                                  std::max(star.glowMinPx, star.glowMaxPx) * perPx);
+  const double top = std::min(limb + width, std::numbers::pi / 2 * 0.95);
   if (top <= limb) return;
   const double reachUnits = disc.distance * std::tan(top);
   if (!sphereInFrustum(disc.centreEye, reachUnits, pass.frustum)) return;

@@ -141,12 +141,13 @@ constexpr AtmosphereRow kAtmospheres[] = {
 // clang-format on
 
 // The Sun: darker towards its limb, its centre at the map's full brightness, and a warm glow
-// that fades out at 2.5 disc radii, at least 14 pixels wide however far away it is.
+// that fades out at 2.5 disc radii, at least 14 and at most 60 pixels beyond the limb.
 void sunLook(engine::Sphere& sun) {
   sun.star.limbDarkening = true;
   sun.star.glowColor = {1.0f, 0.78f, 0.42f, 0.45f};
   sun.star.glowRadii = 2.5f;
   sun.star.glowMinPx = 14;
+  sun.star.glowMaxPx = 60;
 }
 
 void brightBothFaces(engine::Material& material, const Color& color) {
