@@ -1,5 +1,6 @@
-// How the renderer makes stars round on the GL at hand: the probe that tells whether its
-// smoothed points are round, and the point sprites' disc texture. Renderer-internal.
+// The sky's stars as the renderer draws them, and how it makes them round on the GL at hand:
+// the probe that tells whether its smoothed points are round, and the point sprites' disc
+// texture. Renderer-internal.
 #pragma once
 
 #include <memory>
@@ -8,6 +9,9 @@
 #include "engine/GlResources.h"
 
 namespace orbelia::engine {
+
+class SkyDome;
+struct RenderPass;
 
 // What the renderer learnt about the GL's points and lines, once per context.
 struct PointAndLineLimits {
@@ -31,5 +35,10 @@ void probeRoundPoints(PointAndLineLimits& limits, int widthPx, int heightPx);
 // registered in glNames.
 GLuint roundPointTexture(PointAndLineLimits& limits,
                          const std::shared_ptr<GlNameRegistry>& glNames);
+
+// Draws the dome's stars with its eye-centred model-view loaded and additive blending on. The
+// few hundred stars larger than the faintest size are round points; the thousands of faint ones
+// are plain points a pixel wide, which a software GL draws at a fraction of the cost.
+void drawStars(const SkyDome& dome, RenderPass& pass);
 
 }  // namespace orbelia::engine
