@@ -5,24 +5,14 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/Rect.h"
+
 namespace orbelia::dialog {
 
 // A colour as 0x00RRGGBB; the top byte is always 0.
 using Colour = std::uint32_t;
 inline constexpr Colour kBlack = 0x000000;
 inline constexpr Colour kWhite = 0xFFFFFF;
-
-// Rectangles in pixels: the right column and the bottom row are not included.
-struct PixelRect {
-  int left = 0;
-  int top = 0;
-  int right = 0;
-  int bottom = 0;
-  int width() const { return right - left; }
-  int height() const { return bottom - top; }
-  bool empty() const { return right <= left || bottom <= top; }
-  friend bool operator==(const PixelRect&, const PixelRect&) = default;
-};
 
 // Rows top to bottom, no padding.
 struct PixelBuffer {
@@ -52,12 +42,12 @@ enum class RasterOp {
 Colour applyRasterOp(RasterOp op, Colour destination, Colour source);
 
 // Fills the part of rect that lies inside the buffer.
-void fillRect(PixelBuffer& buffer, const PixelRect& rect, Colour colour);
+void fillRect(PixelBuffer& buffer, const platform::Rect& rect, Colour colour);
 
 // Block transfer of equally sized rectangles (the smaller size where they differ). Pixels
 // whose destination or source lies outside its buffer are skipped; source and destination
 // may be the same buffer, also overlapping.
-void copyRect(PixelBuffer& destination, const PixelRect& destinationRect, const PixelBuffer& source,
-              const PixelRect& sourceRect, RasterOp op);
+void copyRect(PixelBuffer& destination, const platform::Rect& destinationRect,
+              const PixelBuffer& source, const platform::Rect& sourceRect, RasterOp op);
 
 }  // namespace orbelia::dialog

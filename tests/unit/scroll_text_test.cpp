@@ -293,7 +293,7 @@ TEST(RasterOps, FillRectOutsideTheBufferTouchesNothing) {
   struct Case {
     const char* what;
     PixelBuffer buffer;
-    PixelRect rect;
+    platform::Rect rect;
   };
   const Case cases[] = {
       {"no columns, some rows", PixelBuffer(0, 5), {0, 0, 10, 5}},
