@@ -14,6 +14,14 @@ using Colour = std::uint32_t;
 inline constexpr Colour kBlack = 0x000000;
 inline constexpr Colour kWhite = 0xFFFFFF;
 
+// The one place the layout is spelt out: red, green and blue in, and out again.
+constexpr Colour rgbColour(std::uint32_t red, std::uint32_t green, std::uint32_t blue) {
+  return (red & 0xFF) << 16 | (green & 0xFF) << 8 | (blue & 0xFF);
+}
+constexpr std::uint32_t redOf(Colour c) { return (c >> 16) & 0xFF; }
+constexpr std::uint32_t greenOf(Colour c) { return (c >> 8) & 0xFF; }
+constexpr std::uint32_t blueOf(Colour c) { return c & 0xFF; }
+
 // Rows top to bottom, no padding.
 struct PixelBuffer {
   int width = 0;
