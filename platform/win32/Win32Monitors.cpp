@@ -5,6 +5,7 @@
 
 #include <utility>
 
+#include "platform/HandlerGuard.h"
 #include "platform/win32/Dpi.h"
 
 namespace orbelia::platform::win32 {
@@ -15,16 +16,21 @@ struct Enumeration {
   std::vector<Monitor> monitors;
 };
 
-BOOL CALLBACK addMonitor(HMONITOR handle, HDC, LPRECT, LPARAM data) {
-  auto& enumeration = *reinterpret_cast<Enumeration*>(data);
+void addMonitor(Enumeration& enumeration, HMONITOR handle) {
   MONITORINFO info{};
   info.cbSize = sizeof(info);
-  if (!GetMonitorInfoA(handle, &info)) return TRUE;
+  if (!GetMonitorInfoA(handle, &info)) return;
   const RECT& r = info.rcMonitor;
   enumeration.monitors.push_back({Rect{r.left, r.top, r.right, r.bottom},
                                   enumeration.dpi.ofMonitor(handle),
                                   (info.dwFlags & MONITORINFOF_PRIMARY) != 0});
-  return TRUE;
+}
+
+// Called by EnumDisplayMonitors: nothing may unwind through its frames.
+BOOL CALLBACK onMonitor(HMONITOR handle, HDC, LPRECT, LPARAM data) {
+  auto& enumeration = *reinterpret_cast<Enumeration*>(data);
+  return callGuarded("monitor enumeration", [&] { addMonitor(enumeration, handle); }) ? TRUE
+                                                                                      : FALSE;
 }
 
 }  // namespace
@@ -32,7 +38,7 @@ BOOL CALLBACK addMonitor(HMONITOR handle, HDC, LPRECT, LPARAM data) {
 std::vector<Monitor> enumerateMonitors() {
   const DpiQuery dpi;
   Enumeration enumeration{dpi, {}};
-  EnumDisplayMonitors(nullptr, nullptr, addMonitor, reinterpret_cast<LPARAM>(&enumeration));
+  EnumDisplayMonitors(nullptr, nullptr, onMonitor, reinterpret_cast<LPARAM>(&enumeration));
   return std::move(enumeration.monitors);
 }
 
