@@ -1,5 +1,5 @@
 // Geometry of spheres, disks and lines (display lists built once, rebuilt on change) and
-// the eye-centred sky dome with its stars.
+// the eye-centred sky dome's colour bands; its stars are drawn in DrawStars.cpp.
 #include <cmath>
 
 #include "engine/DrawStars.h"
@@ -8,23 +8,6 @@
 
 namespace orbelia::engine {
 namespace {
-
-// Returns the object's display list, compiling it with build() when missing or stale.
-template <typename Build>
-const GlDisplayList& geometryList(RenderCacheSlot& slot, std::uint32_t revision,
-                                  const RenderPass& pass, Build&& build) {
-  auto compile = [&] {
-    auto fresh = std::make_unique<GeometryCache>();
-    fresh->list = GlDisplayList::create(pass.glNames);
-    fresh->revision = revision;
-    glNewList(fresh->list.name(), GL_COMPILE);
-    build();
-    glEndList();
-    return fresh;
-  };
-  auto isCurrent = [revision](const GeometryCache& cache) { return cache.revision == revision; };
-  return cachedRenderData<GeometryCache>(slot, compile, isCurrent).list;
-}
 
 void loadModelView(const SceneObject& object, RenderPass& pass) {
   pass.ensure3dProjection();
@@ -179,11 +162,7 @@ void drawSkyDome(const SkyDome& dome, RenderPass& pass) {
   glLoadMatrixd(&modelView.m[0][0]);
   glScaled(pass.skyRadius, pass.skyRadius, pass.skyRadius);
   drawBands(dome);
-  if (!dome.stars().empty()) {
-    applyBlending(BlendingMode::bmAdditive);
-    drawStars(dome, pass);
-    applyBlending(BlendingMode::bmOpaque);
-  }
+  drawStars(dome, pass);
   glDepthMask(GL_TRUE);
 }
 

@@ -1,4 +1,4 @@
-// The sky's stars, the smoothed point probe and the point sprites' texture.
+// The sky dome's stars: the smoothed point probe, the point sprites' texture, and drawing.
 #include "engine/DrawStars.h"
 
 #include <initializer_list>
@@ -177,9 +177,11 @@ GLuint roundPointTexture(PointAndLineLimits& limits,
 }
 
 void drawStars(const SkyDome& dome, RenderPass& pass) {
+  if (dome.stars().empty()) return;
   const StarsCache& cache = cachedRenderData<StarsCache>(
       dome.renderCache(), [&] { return compileStars(dome, pass); },
       [&](const StarsCache& c) { return c.revision == dome.starsRevision(); });
+  applyBlending(BlendingMode::bmAdditive);
   glDisable(GL_POINT_SMOOTH);
   glDisable(GL_TEXTURE_2D);
   cache.plain.call();
@@ -188,6 +190,7 @@ void drawStars(const SkyDome& dome, RenderPass& pass) {
   cache.round.call();
   endRoundPoints(sprites);
   glPointSize(1);
+  applyBlending(BlendingMode::bmOpaque);
 }
 
 }  // namespace orbelia::engine

@@ -1,6 +1,6 @@
-// The sky's stars as the renderer draws them, and how it makes them round on the GL at hand:
-// the probe that tells whether its smoothed points are round, and the point sprites' disc
-// texture. Renderer-internal.
+// The sky dome's stars: how the renderer makes them round on the GL at hand (the probe that
+// tells whether its smoothed points are round, the point sprites' disc texture) and their
+// drawing. Renderer-internal.
 #pragma once
 
 #include <memory>
@@ -36,9 +36,10 @@ void probeRoundPoints(PointAndLineLimits& limits, int widthPx, int heightPx);
 GLuint roundPointTexture(PointAndLineLimits& limits,
                          const std::shared_ptr<GlNameRegistry>& glNames);
 
-// Draws the dome's stars with its eye-centred model-view loaded and additive blending on. The
-// few hundred stars larger than the faintest size are round points; the thousands of faint ones
-// are plain points a pixel wide, which a software GL draws at a fraction of the cost.
+// Draws the dome's stars, blended additively, in the model-view the dome's bands were drawn
+// with, in the colours their magnitudes give. The few hundred stars larger than the faintest
+// size are round points of their sizes; the thousands of faint ones are plain points a pixel
+// wide, which a software GL draws at a fraction of the cost.
 void drawStars(const SkyDome& dome, RenderPass& pass);
 
 }  // namespace orbelia::engine
