@@ -237,11 +237,12 @@ case_installer_upgrade() {
 # TEXT; sets message_title to its title.
 message_title=
 visible_message_with() {
-  local deadline=$(($(now_ms) + $2 * 1000)) id title
+  local deadline=$(($(now_ms) + $2 * 1000)) id title texts
   while [ "$(now_ms)" -lt $deadline ]; do
     for id in $(xdotool search --onlyvisible --name '.' 2>/dev/null); do
       title=$(xdotool getwindowname "$id" 2>/dev/null) || continue
-      if probe texts "$title" | grep -qxF "child class=Static text=$1"; then
+      texts=$(probe texts "$title" || true)
+      if grep -qxF "child class=Static text=$1" <<<"$texts"; then
         message_title=$title
         return 0
       fi
