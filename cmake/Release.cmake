@@ -12,9 +12,12 @@ if(ORBELIA_SCR_WIN32 AND ORBELIA_SCR_WIN64)
   execute_process(COMMAND dpkg --print-architecture OUTPUT_VARIABLE deb_arch
                   OUTPUT_STRIP_TRAILING_WHITESPACE)
   add_custom_target(orbelia_release
-    # A release directory holds one release and nothing else.
-    COMMAND ${CMAKE_COMMAND} -E rm -rf ${ORBELIA_RELEASE_DIR} ${work}
+    # A release directory holds one release: the artefacts of an earlier one go first (and
+    # only they: the directory may be anything the user named).
+    COMMAND ${CMAKE_COMMAND} -E rm -rf ${work}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${ORBELIA_RELEASE_DIR} ${work}
+    COMMAND bash -c "rm -f \"$1\"/Orbelia-*.msi \"$1\"/Orbelia-*-windows.zip \"$1\"/orbelia_*.deb \"$1\"/SHA256SUMS"
+            clean ${ORBELIA_RELEASE_DIR}
     COMMAND ${packaging}/windows/build-msi win64 ${version} ${ORBELIA_SCR_WIN64}
             ${ORBELIA_RELEASE_DIR}/Orbelia-${version}-win64.msi
     COMMAND ${packaging}/windows/build-msi win32 ${version} ${ORBELIA_SCR_WIN32}

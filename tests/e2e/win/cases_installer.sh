@@ -419,7 +419,7 @@ case_installer_pages() {
   [ "$(reg_value "$desktop_key" ScreenSaveActive)" = "REG_SZ 1" ] || fail "the screen saver is not on"
   echo "ok the first page's ticked box made Orbelia the user's screen saver"
   wait_for 20 "the Screen Saver settings opening" settings_opened
-  echo "ok Finish opened the Screen Saver settings ($(cat "$test_dir/desk-cpl-calls.txt" | tr -d '\r'))"
+  echo "ok Finish opened the Screen Saver settings ($(tr -d '\r' <"$test_dir/desk-cpl-calls.txt"))"
 
   # The installed package run again offers Repair: the lost saver comes back, and the user's
   # choice of screen saver, changed since, stays as it is.
@@ -494,7 +494,7 @@ case_portable_zip() {
   listing=$(unzip -Z1 "$zip" | grep -v '/$' | sort)
   expected=$(printf '%s\n' "$folder/32-bit/Orbelia.scr" "$folder/64-bit/Orbelia.scr" \
     "$folder/LICENSE.txt" "$folder/NOTICE.txt" "$folder/README.txt" | sort)
-  [ "$listing" = "$expected" ] || fail "the zip holds: $(echo $listing)"
+  [ "$listing" = "$expected" ] || fail "the zip holds: ${listing//$'\n'/ }"
   echo "ok the zip holds one folder with both savers, README, LICENSE and NOTICE"
   rm -rf "$test_dir/portable"
   mkdir -p "$test_dir/portable"
