@@ -4,10 +4,21 @@
 find_program(ORBELIA_WIXL wixl)
 find_program(ORBELIA_MSIBUILD msibuild)
 find_program(ORBELIA_ZIP zip)
-if(NOT ORBELIA_WIXL OR NOT ORBELIA_MSIBUILD OR NOT ORBELIA_ZIP OR NOT ORBELIA_SCR_WIN32
-   OR NOT ORBELIA_SCR_WIN64 OR NOT ORBELIA_MINGW_CXX_WIN64)
-  message(STATUS "Wine tests of the installers: not registered "
-                 "(no wixl, msibuild or zip, or not both savers)")
+set(missing_tools)
+foreach(tool IN ITEMS WIXL MSIBUILD ZIP MINGW_CXX_WIN64)
+  if(NOT ORBELIA_${tool})
+    list(APPEND missing_tools ${tool})
+  endif()
+endforeach()
+if(missing_tools)
+  list(JOIN missing_tools " and " missing_tools)
+  orbelia_suite_missing(wine.win64.installer
+                        "${missing_tools} not found (wixl, msitools, zip, mingw-w64)")
+  return()
+endif()
+if(NOT ORBELIA_SCR_WIN32 OR NOT ORBELIA_SCR_WIN64)
+  orbelia_suite_missing(wine.win64.installer
+                        "not both ORBELIA_SCR_WIN32 and _WIN64 (the native preset sets them)")
   return()
 endif()
 
