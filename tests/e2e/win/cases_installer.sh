@@ -216,10 +216,16 @@ case_installer_upgrade() {
   expect_status 0 "a rebuild of version $version installs over it"
   expect_installed "$version" "$ORBELIA_SCR"
 
-  msiexec /i "$next_msi" /qn
+  # An administrator may make Orbelia the installing user's screen saver in a silent install.
+  cleanups+=("reg delete '$desktop_key' /v SCRNSAVE.EXE /f")
+  reg delete "$desktop_key" /v SCRNSAVE.EXE /f >/dev/null || true
+  msiexec /i "$next_msi" /qn SETASSAVER=1
   expect_status 0 "version $next_version installs over $version"
   expect_installed "$next_version" "$next_scr"
   echo "ok the upgrade replaced version $version in place: one entry and the new file"
+  [ "$(reg_value "$desktop_key" SCRNSAVE.EXE)" = 'REG_SZ C:\windows\system32\Orbelia.scr' ] ||
+    fail "SETASSAVER=1 did not make Orbelia the screen saver: $(reg_value "$desktop_key" SCRNSAVE.EXE)"
+  echo "ok SETASSAVER=1 makes Orbelia the installing user's screen saver in a silent install"
   expect_settings "$before" "the repair and the upgrade"
 
   # Back to the older version: refused, and the newer one stays whole.
