@@ -51,10 +51,23 @@ orbelia_entries() {
     shown == name && version != "" { print key, version; shown = "" }'
 }
 
+# entry CODE: the values of one entry in Installed apps, as reg lists them. A query that fails
+# (Wine's reg, as when the prefix's server is just going) is tried again.
+entry() {
+  local try listing
+  for try in 1 2 3; do
+    if listing=$("$wine64" reg query "$uninstall_key\\$1" 2>/dev/null); then
+      tr -d '\r' <<<"$listing"
+      return 0
+    fi
+    sleep 1
+  done
+  return 1
+}
+
 # entry_value CODE NAME: the data of one value of an entry in Installed apps.
 entry_value() {
-  reg query "$uninstall_key\\$1" /v "$2" | awk -v name="$2" '
-    $1 == name { sub(/^ *[^ ]+ +REG_[A-Z_]+ +/, ""); print }'
+  entry "$1" | awk -v name="$2" '$1 == name { sub(/^ *[^ ]+ +REG_[A-Z_]+ +/, ""); print }'
 }
 
 # settings: the user's own settings of the saver, whole, as reg prints them.
@@ -105,7 +118,7 @@ expect_installed() {
   read -r installed_code installed_version <<<"$entries"
   [ "$installed_version" = "$1" ] || fail "Installed apps shows version $installed_version, not $1"
   [ "$(entry_value "$installed_code" Publisher)" = "The Orbelia developers" ] ||
-    fail "the entry names no publisher"
+    fail "the entry names no publisher: $(entry "$installed_code" || echo "no entry $installed_code")"
   [ "$(entry_value "$installed_code" UninstallString)" = "MsiExec.exe /X$installed_code" ] ||
     fail "the entry's uninstall command is '$(entry_value "$installed_code" UninstallString)'"
   # Windows Installer keeps the package's icon and names it for the entry as ProductIcon.
