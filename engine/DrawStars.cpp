@@ -1,7 +1,9 @@
-// The smoothed point probe and the point sprites' texture.
+// The sky dome's stars: the smoothed point probe, the point sprites' texture, and drawing.
 #include "engine/DrawStars.h"
 
 #include <vector>
+
+#include "engine/RenderPass.h"
 
 namespace orbelia::engine {
 namespace {
@@ -9,6 +11,60 @@ namespace {
 // The sprites' image, in texels per side: about twice the largest star, so that linear
 // filtering keeps its rim soft.
 constexpr int kRoundPointTexturePx = 16;
+
+// Point sprites (GL 2.0, GL_ARB_point_sprite); not in every GL 1.1 header.
+constexpr GLenum kGlPointSprite = 0x8861;
+constexpr GLenum kGlCoordReplace = 0x8862;
+
+// Points in table order; size and colour set only where they change.
+void buildStars(const SkyDome& dome) {
+  float lastSize = -1;
+  std::uint32_t lastColor = 0xffffffffu;
+  bool open = false;
+  for (const SkyDomeStar& star : dome.stars()) {
+    const float size = starPointSizePx(star.magnitude);
+    if (size != lastSize) {
+      if (open) glEnd();
+      glPointSize(size);
+      glBegin(GL_POINTS);
+      open = true;
+      lastSize = size;
+    }
+    if (star.color != lastColor) {
+      glColor4ub(GLubyte(star.color & 0xff), GLubyte((star.color >> 8) & 0xff),
+                 GLubyte((star.color >> 16) & 0xff), 255);
+      lastColor = star.color;
+    }
+    const Vec3d d = SkyDome::starDirection(star.ra, star.dec);
+    glVertex3d(d.x, d.y, d.z);
+  }
+  if (open) glEnd();
+}
+
+// Smoothed points, or sprites that carry a smoothed disc where the GL draws smoothed points
+// square.
+void beginRoundPoints(bool sprites, RenderPass& pass) {
+  if (!sprites) {
+    glEnable(GL_POINT_SMOOTH);
+    glHint(GL_POINT_SMOOTH_HINT, GL_NICEST);
+    return;
+  }
+  glEnable(GL_TEXTURE_2D);
+  glBindTexture(GL_TEXTURE_2D, roundPointTexture(*pass.pointsAndLines, pass.glNames));
+  glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+  glEnable(kGlPointSprite);
+  glTexEnvi(kGlPointSprite, kGlCoordReplace, GL_TRUE);
+}
+
+void endRoundPoints(bool sprites) {
+  if (!sprites) {
+    glDisable(GL_POINT_SMOOTH);
+    return;
+  }
+  glTexEnvi(kGlPointSprite, kGlCoordReplace, GL_FALSE);
+  glDisable(kGlPointSprite);
+  glDisable(GL_TEXTURE_2D);
+}
 
 }  // namespace
 
@@ -84,6 +140,17 @@ GLuint roundPointTexture(PointAndLineLimits& limits,
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, kRoundPointTexturePx, kRoundPointTexturePx, 0, GL_RGBA,
                GL_UNSIGNED_BYTE, rgba.data());
   return limits.roundPointTexture.name();
+}
+
+void drawStars(const SkyDome& dome, RenderPass& pass) {
+  if (dome.stars().empty()) return;
+  const bool sprites = pass.roundPoints == RoundPoints::sprites && pass.pointsAndLines != nullptr;
+  beginRoundPoints(sprites, pass);
+  applyBlending(BlendingMode::bmAdditive);
+  geometryList(dome.renderCache(), dome.starsRevision(), pass, [&] { buildStars(dome); }).call();
+  endRoundPoints(sprites);
+  glPointSize(1);
+  applyBlending(BlendingMode::bmOpaque);
 }
 
 }  // namespace orbelia::engine
