@@ -1,6 +1,7 @@
 // The sky dome's stars: the smoothed point probe, the point sprites' texture, and drawing.
 #include "engine/DrawStars.h"
 
+#include <initializer_list>
 #include <vector>
 
 #include "engine/RenderPass.h"
@@ -16,29 +17,62 @@ constexpr int kRoundPointTexturePx = 16;
 constexpr GLenum kGlPointSprite = 0x8861;
 constexpr GLenum kGlCoordReplace = 0x8862;
 
-// Points in table order; size and colour set only where they change.
-void buildStars(const SkyDome& dome) {
+// The size of every star of magnitude 3.0 and fainter: most of the catalogue. Made round, such
+// a star lights about a pixel and a half, often as a two-pixel dash, and the thousands of them
+// cost a software GL as much as the rest of the sky. It is drawn as one plain pixel in its full
+// colour instead: a plain point 1.5 pixels wide would be rounded to one pixel by some GLs and
+// to two by two by others.
+constexpr float kFaintStarPx = 1.5f;
+constexpr float kPlainStarPx = 1.0f;
+
+// A dome's stars in two display lists: the faint ones as plain points, the larger ones to be
+// drawn round.
+struct StarsCache : RenderCache {
+  std::uint32_t revision = 0;
+  GlDisplayList plain;
+  GlDisplayList round;
+  bool valid() const { return plain.valid() && round.valid(); }
+};
+
+bool isFaint(const SkyDomeStar& star) { return starPointSizePx(star.magnitude) <= kFaintStarPx; }
+
+// Stars of one kind in table order; size and colour set only where they change.
+void buildStars(const SkyDome& dome, bool faint) {
   float lastSize = -1;
-  std::uint32_t lastColor = 0xffffffffu;
+  std::uint32_t lastColor = 0;
   bool open = false;
   for (const SkyDomeStar& star : dome.stars()) {
-    const float size = starPointSizePx(star.magnitude);
+    if (isFaint(star) != faint) continue;
+    const float size = faint ? kPlainStarPx : starPointSizePx(star.magnitude);
     if (size != lastSize) {
       if (open) glEnd();
       glPointSize(size);
       glBegin(GL_POINTS);
-      open = true;
       lastSize = size;
     }
-    if (star.color != lastColor) {
+    if (!open || star.color != lastColor) {
       glColor4ub(GLubyte(star.color & 0xff), GLubyte((star.color >> 8) & 0xff),
                  GLubyte((star.color >> 16) & 0xff), 255);
       lastColor = star.color;
     }
+    open = true;
     const Vec3d d = SkyDome::starDirection(star.ra, star.dec);
     glVertex3d(d.x, d.y, d.z);
   }
   if (open) glEnd();
+}
+
+std::unique_ptr<StarsCache> compileStars(const SkyDome& dome, const RenderPass& pass) {
+  auto cache = std::make_unique<StarsCache>();
+  cache->revision = dome.starsRevision();
+  for (const bool faint : {true, false}) {
+    GlDisplayList& list = faint ? cache->plain : cache->round;
+    list = GlDisplayList::create(pass.glNames);
+    glNewList(list.name(), GL_COMPILE);
+    buildStars(dome, faint);
+    glEndList();
+  }
+  return cache;
 }
 
 // Smoothed points, or sprites that carry a smoothed disc where the GL draws smoothed points
@@ -144,10 +178,16 @@ GLuint roundPointTexture(PointAndLineLimits& limits,
 
 void drawStars(const SkyDome& dome, RenderPass& pass) {
   if (dome.stars().empty()) return;
+  const StarsCache& cache = cachedRenderData<StarsCache>(
+      dome.renderCache(), [&] { return compileStars(dome, pass); },
+      [&](const StarsCache& c) { return c.revision == dome.starsRevision(); });
+  applyBlending(BlendingMode::bmAdditive);
+  glDisable(GL_POINT_SMOOTH);
+  glDisable(GL_TEXTURE_2D);
+  cache.plain.call();
   const bool sprites = pass.roundPoints == RoundPoints::sprites && pass.pointsAndLines != nullptr;
   beginRoundPoints(sprites, pass);
-  applyBlending(BlendingMode::bmAdditive);
-  geometryList(dome.renderCache(), dome.starsRevision(), pass, [&] { buildStars(dome); }).call();
+  cache.round.call();
   endRoundPoints(sprites);
   glPointSize(1);
   applyBlending(BlendingMode::bmOpaque);

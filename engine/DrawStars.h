@@ -37,7 +37,9 @@ GLuint roundPointTexture(PointAndLineLimits& limits,
                          const std::shared_ptr<GlNameRegistry>& glNames);
 
 // Draws the dome's stars, blended additively, in the model-view the dome's bands were drawn
-// with; points of the sizes and colours their magnitudes give, made round.
+// with, in the colours their magnitudes give. The few hundred stars larger than the faintest
+// size are round points of their sizes; the thousands of faint ones are plain points a pixel
+// wide, which a software GL draws at a fraction of the cost.
 void drawStars(const SkyDome& dome, RenderPass& pass);
 
 }  // namespace orbelia::engine
