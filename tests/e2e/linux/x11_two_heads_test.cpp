@@ -4,11 +4,11 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <signal.h>
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <optional>
-#include <signal.h>
 
 #include "tests/e2e/linux/X11TestSupport.h"
 
@@ -34,8 +34,9 @@ class TwoHeads : public ::testing::Test {
   void SetUp() override {
     if (geteuid() != 0) GTEST_SKIP() << "Xorg with the dummy driver takes root here";
     server_ = std::make_unique<ChildProcess>(
-        "bash", std::vector<std::string>{"-c", kServerScript, "two-heads", ORBELIA_SOURCE_DIR,
-                                         scratch_.path() + "/two-heads"},
+        "bash",
+        std::vector<std::string>{"-c", kServerScript, "two-heads", ORBELIA_SOURCE_DIR,
+                                 scratch_.path() + "/two-heads"},
         std::map<std::string, std::optional<std::string>>{}, scratch_.path());
     std::string name;
     waitUntil(
@@ -73,10 +74,10 @@ class TwoHeads : public ::testing::Test {
 };
 
 TEST_F(TwoHeads, TheHudLandsOnThePrimaryWhenItIsTheSecondOutput) {
-  ChildProcess program(ORBELIA_PROGRAM, {"-fullscreen"},
-                       {{"XDG_CONFIG_HOME", scratch_.path() + "/config"},
-                        {"XSCREENSAVER_WINDOW", std::nullopt}},
-                       scratch_.path());
+  ChildProcess program(
+      ORBELIA_PROGRAM, {"-fullscreen"},
+      {{"XDG_CONFIG_HOME", scratch_.path() + "/config"}, {"XSCREENSAVER_WINDOW", std::nullopt}},
+      scratch_.path());
   Window window = 0;
   ASSERT_TRUE(waitUntil(
       [&] {
@@ -91,9 +92,8 @@ TEST_F(TwoHeads, TheHudLandsOnThePrimaryWhenItIsTheSecondOutput) {
   constexpr int kWidthPx = 190, kHeightPx = 28;
   const auto hudShows = [&](int viewLeftPx) {
     const auto colours = display_->regionColours(window, viewLeftPx + 8, 5, kWidthPx, kHeightPx);
-    const auto dark = std::count_if(colours.begin(), colours.end(), [](const Rgb& c) {
-      return c.red + c.green + c.blue < 300;
-    });
+    const auto dark = std::count_if(colours.begin(), colours.end(),
+                                    [](const Rgb& c) { return c.red + c.green + c.blue < 300; });
     return countWhitish(colours) > 40 && 2 * dark > kWidthPx * kHeightPx;
   };
   EXPECT_TRUE(waitUntil([&] { return hudShows(kLeftWidthPx); }, kStartSeconds))
