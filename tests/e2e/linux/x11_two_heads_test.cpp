@@ -2,9 +2,9 @@
 // output, at the right: the HUD belongs on the primary. Needs Xorg with the dummy video driver,
 // which scripts/lib/session.sh starts (as root).
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <unistd.h>
 
-#include <signal.h>
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
