@@ -53,15 +53,19 @@ void setBaseState(const Viewer& viewer) {
 }
 
 // Omni lights at their world positions, in tree order, from GL_LIGHT0 on.
-void setLights(const SceneObject& root, const RenderPass& pass) {
+void setLights(const SceneObject& root, RenderPass& pass) {
   glMatrixMode(GL_MODELVIEW);
   glLoadMatrixd(&pass.view.m[0][0]);
   int next = 0;
-  forEachInTree(root, [&next](const SceneObject& o) {
+  forEachInTree(root, [&next, &pass](const SceneObject& o) {
     const auto* light = dynamic_cast<const LightSource*>(&o);
     if (light == nullptr || !light->shining || next >= kMaxLights) return;
     const GLenum id = GLenum(GL_LIGHT0 + next++);
     const Vec3d p = light->absolutePositionD();
+    if (pass.sun == nullptr) {
+      pass.sun = light;
+      pass.sunWorld = p;
+    }
     const GLfloat position[4] = {GLfloat(p.x), GLfloat(p.y), GLfloat(p.z), 1};
     glLightfv(id, GL_POSITION, position);
     glLightfv(id, GL_AMBIENT, glRgba(light->ambient).data());
@@ -73,6 +77,7 @@ void setLights(const SceneObject& root, const RenderPass& pass) {
     glLightf(id, GL_SPOT_CUTOFF, light->spotCutOff);
     glEnable(id);
   });
+  pass.lightCount = next;
 }
 
 class DrawVisitor : public ObjectVisitor {
@@ -161,6 +166,7 @@ RenderPass GlRenderer::makePass(const Viewer& viewer, const ViewPort& view) {
   pass.depthTest = viewer.depthTest;
   pass.faceCulling = viewer.faceCulling;
   pass.lighting = viewer.lighting;
+  pass.ambient = viewer.ambientColor;
   pass.maxTextureSizePx = maxTextureSizePx_;
   pass.anisotropic = anisotropic_;
   pass.glNames = glNames_;
