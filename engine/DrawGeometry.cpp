@@ -2,6 +2,7 @@
 // the eye-centred sky dome with its stars.
 #include <cmath>
 
+#include "engine/DrawNightLights.h"
 #include "engine/DrawStars.h"
 #include "engine/GlResources.h"
 #include "engine/RenderPass.h"
@@ -180,6 +181,7 @@ void drawSphere(const Sphere& sphere, RenderPass& pass) {
   geometryList(sphere.renderCache(), sphere.geometryRevision(), pass, [&] {
     buildSphere(sphere);
   }).call();
+  drawNightLights(sphere, pass);
 }
 
 void drawDisk(const Disk& disk, RenderPass& pass) {

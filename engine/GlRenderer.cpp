@@ -5,6 +5,7 @@
 #include <span>
 #include <vector>
 
+#include "engine/DrawNightLights.h"
 #include "engine/DrawOrder.h"
 #include "engine/DrawStars.h"
 #include "engine/GlCapabilities.h"
@@ -52,16 +53,19 @@ void setBaseState(const Viewer& viewer) {
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
 }
 
-// Omni lights at their world positions, in tree order, from GL_LIGHT0 on.
-void setLights(SceneObject& root, const RenderPass& pass) {
+// Omni lights at their world positions, in tree order, from GL_LIGHT0 on; answers the first
+// one's position.
+std::optional<Vec3d> setLights(SceneObject& root, const RenderPass& pass) {
   glMatrixMode(GL_MODELVIEW);
   glLoadMatrixd(&pass.view.m[0][0]);
   int next = 0;
-  forEachInTree(root, [&next](SceneObject& o) {
+  std::optional<Vec3d> first;
+  forEachInTree(root, [&next, &first](SceneObject& o) {
     auto* light = dynamic_cast<LightSource*>(&o);
     if (light == nullptr || !light->shining || next >= kMaxLights) return;
     const GLenum id = GLenum(GL_LIGHT0 + next++);
     const Vec3d p = light->absolutePositionD();
+    if (!first) first = p;
     const GLfloat position[4] = {GLfloat(p.x), GLfloat(p.y), GLfloat(p.z), 1};
     glLightfv(id, GL_POSITION, position);
     glLightfv(id, GL_AMBIENT, glRgba(light->ambient).data());
@@ -73,6 +77,7 @@ void setLights(SceneObject& root, const RenderPass& pass) {
     glLightf(id, GL_SPOT_CUTOFF, light->spotCutOff);
     glEnable(id);
   });
+  return first;
 }
 
 class DrawVisitor : public ObjectVisitor {
@@ -128,6 +133,7 @@ class GlRenderer final : public Renderer {
   bool anisotropic_ = false;
   PointAndLineLimits pointsAndLines_;
   std::vector<std::vector<SceneObject*>> orderScratch_;
+  NightLightsMeshes nightLightsMeshes_;
 };
 
 void GlRenderer::queryCapabilities() {
@@ -167,6 +173,7 @@ RenderPass GlRenderer::makePass(const Viewer& viewer, const ViewPort& view) {
   pass.roundPoints = viewer.roundPoints.value_or(pointsAndLines_.roundPoints);
   pass.pointsAndLines = &pointsAndLines_;
   pass.drawsHud = view.primary;
+  pass.nightLightsMeshes = &nightLightsMeshes_;
   return pass;
 }
 
@@ -199,7 +206,7 @@ void GlRenderer::render(const Viewer& viewer, Scene& scene, int surfaceWidthPx, 
     glEnable(GL_SCISSOR_TEST);
     RenderPass pass = makePass(viewer, view);
     pass.use3dProjection();
-    setLights(scene.root(), pass);
+    pass.sunWorld = setLights(scene.root(), pass);
     DrawVisitor visitor(pass);
     drawSubtree(scene.root(), pass, visitor, 0, orderScratch_);
   }

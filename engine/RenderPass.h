@@ -3,6 +3,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 
 #include "engine/Camera.h"
 #include "engine/Gl.h"
@@ -15,6 +16,7 @@ namespace orbelia::engine {
 
 class BitmapFont;
 class GlNameRegistry;
+class NightLightsMeshes;
 class SkyDome;
 struct PointAndLineLimits;
 
@@ -40,6 +42,10 @@ struct RenderPass {
   bool drawsHud = true;                          // the primary view: the only one with the HUD
   // While drawing a sky dome's subtree: the dome, whose frame is held at the eye.
   const SkyDome* eyeCentredDome = nullptr;
+  // World position of the first shining light, the Sun; none without a light.
+  std::optional<Vec3d> sunWorld;
+  // The renderer's vertex arrays for the night-lights pass (DrawNightLights.h).
+  NightLightsMeshes* nightLightsMeshes = nullptr;
 
   // Model-view matrix for an object (eye-centred under a sky dome).
   Matrix4d modelView(const SceneObject& object) const;
@@ -66,6 +72,7 @@ bool bindMaterialTexture(const Material& material, RenderPass& pass);
 // Sets blending and alpha test for a blending mode (alpha-0 fragments discarded when blended).
 void applyBlending(BlendingMode mode);
 
+// Draws the sphere, then its night lights where its material has them.
 void drawSphere(const Sphere& sphere, RenderPass& pass);
 void drawDisk(const Disk& disk, RenderPass& pass);
 void drawLines(const Lines& lines, RenderPass& pass);
