@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "engine/RenderPass.h"
 
@@ -44,14 +45,19 @@ void buildMesh(Mesh& m) {
 
 // Weights and facing flags of every grid vertex for the Sun and the eye in the body's frame.
 void weighVertices(Mesh& m, const Vec3d& sunDirection, const Vec3d& eye) {
-  // A quad may still face the eye when the tangent planes at its corners all turn away, by
-  // up to its own angular size: vertices that far beyond the horizon count as seen.
-  const double quadDeg = std::max(360.0 / m.slices, 180.0 / m.stacks);
-  const double seenAbove = m.radius * std::cos(degToRad(quadDeg));
+  // The eye sees the surface up to the horizon, the angle acos(r / d) from the point below it.
+  // A flat quad may still face the eye while all its corners lie beyond the horizon, by up to
+  // its own angular size: vertices that far beyond it count as seen.
+  const double eyeDistance = length(eye);
+  const double quadRad = degToRad(std::hypot(360.0 / m.slices, 180.0 / m.stacks));
+  const double reachRad = eyeDistance > m.radius
+                              ? std::acos(m.radius / eyeDistance) + quadRad
+                              : std::numbers::pi;  // from inside, everything counts
+  const double seenAbove = eyeDistance * std::cos(std::min(reachRad, std::numbers::pi));
   for (std::size_t k = 0; k < m.weights.size(); ++k) {
     const Vec3d n{m.normals[3 * k], m.normals[3 * k + 1], m.normals[3 * k + 2]};
     m.weights[k] = nightLightsWeight(dot(n, sunDirection));
-    m.facing[k] = dot(n, eye) > seenAbove ? 1 : 0;
+    m.facing[k] = dot(n, eye) >= seenAbove ? 1 : 0;
   }
 }
 

@@ -222,14 +222,47 @@ TEST_F(NightLightsTest, NoneOnTheDaySide) {
   EXPECT_EQ(differing, 0) << "the lights change the sunlit Earth";
 }
 
-TEST_F(NightLightsTest, FadeInOverTenDegreesBelowTheTerminatorAndNeverReachTheDay) {
-  // Lights of one grey everywhere, so that what the pass adds shows its weight alone.
+// Lights of one grey everywhere, so that what the pass adds shows its weight alone.
+void useUniformLights(engine::MaterialLibrary& library) {
   auto uniform = std::make_shared<engine::Image>();
   uniform->width = 8;
   uniform->height = 4;
   uniform->format = engine::PixelFormat::rgb24;
   uniform->pixels.assign(8 * 4 * 3, 160);
   library.find("EarthNight")->texture.image = uniform;
+}
+
+TEST_F(NightLightsTest, CoverTheWholeNightSideUpToItsEdge) {
+  useUniformLights(library);
+  // Behind the Earth, the Sun hidden by it: the whole disc is past dusk, its edge too.
+  engine::Sphere& earth = *s.GLEarth;
+  s.GLCameraTarget->reparentTo(earth);
+  s.GLCameraTarget->setPosition({0, 0, 0});
+  const double distance = 0.5;
+  s.GLCamera1->setPosition(Vec3f(earth.absolutePositionD() + Vec3d(0, 0, distance)));
+  std::vector<std::uint8_t> with, without;
+  renderBoth("night-disc", with, without);
+  const engine::Frustum f = s.GLCamera1->frustum(kWidthPx, kHeightPx);
+  const double discRadiusPx =
+      std::tan(std::asin(earth.radius() / distance)) * f.nearDistance / f.right * kWidthPx / 2;
+  int inside = 0, unlit = 0;
+  for (int y = 0; y < kHeightPx; ++y) {
+    for (int x = 0; x < kWidthPx; ++x) {
+      // Pixels wholly inside the disc, its polygonal edge allowed for.
+      if (std::hypot(x + 0.5 - kWidthPx / 2.0, y + 0.5 - kHeightPx / 2.0) > discRadiusPx - 2) {
+        continue;
+      }
+      const std::size_t i = (std::size_t(y) * kWidthPx + x) * 4 + 1;
+      ++inside;
+      unlit += with[i] - without[i] < 150;
+    }
+  }
+  EXPECT_GT(inside, 10000) << "the disc is " << discRadiusPx << " pixels across";
+  EXPECT_EQ(unlit, 0) << "of " << inside << " pixels of the night side, these lack the lights";
+}
+
+TEST_F(NightLightsTest, FadeInOverTenDegreesBelowTheTerminatorAndNeverReachTheDay) {
+  useUniformLights(library);
 
   // The camera beside the Earth, square to the sunlight: the terminator runs down the middle,
   // the day to the right (towards the Sun, world -Z), the night to the left.
