@@ -16,6 +16,18 @@ namespace {
 
 using Mesh = NightLightsMeshes::Mesh;
 
+// A body smaller than this on screen (radius, pixels) shows no lights worth a pass.
+constexpr double kSmallestRadiusPx = 1;
+
+// The sphere's radius on screen where its centre lies, in pixels (0 behind the eye).
+double radiusOnScreenPx(const Sphere& sphere, const RenderPass& pass) {
+  const double distance = length(sphere.absolutePositionD() - pass.eyeWorld);
+  const double radius = sphere.radius() * length(sphere.absoluteMatrix().row(0));
+  if (distance <= radius) return 1e9;  // the eye inside: everything is near
+  const Frustum& f = pass.frustum;
+  return radius / distance * f.nearDistance / (f.right - f.left) * pass.widthPx;
+}
+
 // The unit vector at latitude φ, longitude λ, in the very arithmetic of the sphere's display
 // list (DrawGeometry.cpp), so both passes send the same vertices and meet at equal depths.
 Vec3d unitVertex(double latDeg, double lonDeg) {
@@ -108,7 +120,6 @@ NightLightsMeshes::Mesh& NightLightsMeshes::meshFor(const Sphere& sphere,
   mesh->stacks = sphere.stacks();
   mesh->map = map;
   buildMesh(*mesh);
-  mesh->quadHasLight = quadsWithLight(*map, mesh->slices, mesh->stacks);
   meshes_.push_back(std::move(mesh));
   return *meshes_.back();
 }
@@ -116,13 +127,23 @@ NightLightsMeshes::Mesh& NightLightsMeshes::meshFor(const Sphere& sphere,
 void drawNightLights(const Sphere& sphere, RenderPass& pass) {
   const Material* lights = sphere.effectiveMaterial().nightLights;
   if (lights == nullptr || !lights->texture.enabled() || !pass.lighting || !pass.sunWorld ||
-      pass.nightLightsMeshes == nullptr || sphere.slices() < 1 || sphere.stacks() < 1) {
+      pass.nightLightsMeshes == nullptr || sphere.slices() < 1 || sphere.stacks() < 1 ||
+      radiusOnScreenPx(sphere, pass) < kSmallestRadiusPx) {
     return;
   }
   Mesh& mesh = pass.nightLightsMeshes->meshFor(sphere, lights->texture.image);
   const Matrix4d toLocal = sphere.absoluteMatrix().affineInverse();
   weighVertices(mesh, normalized(toLocal.transformPoint(*pass.sunWorld)),
                 toLocal.transformPoint(pass.eyeWorld));
+  // Which quads lie under light is asked only once some night is in view: a saver that starts
+  // on the day side does not wait for it.
+  if (mesh.quadHasLight.empty()) {
+    const std::vector<std::uint8_t> everywhere(std::size_t(mesh.slices) * mesh.stacks, 1);
+    collectNightQuadRuns(mesh.weights, mesh.facing, everywhere, mesh.slices, mesh.stacks,
+                         mesh.runs);
+    if (mesh.runs.empty()) return;
+    mesh.quadHasLight = quadsWithLight(*mesh.map, mesh.slices, mesh.stacks);
+  }
   collectNightQuadRuns(mesh.weights, mesh.facing, mesh.quadHasLight, mesh.slices, mesh.stacks,
                        mesh.runs);
   if (mesh.runs.empty()) return;  // all day, all sea, or the night turned away: nothing to add

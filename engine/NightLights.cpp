@@ -16,21 +16,48 @@ float nightLightsWeight(double sunCosZenith) {
 
 namespace {
 
-bool texelIsBlack(const Image& map, int x, int y) {
-  const std::size_t at = (std::size_t(y) * map.width + x) * Image::bytesPerPixel(map.format);
-  switch (map.format) {
-    case PixelFormat::palette8: {
-      const std::uint8_t index = map.pixels[at];
-      if (index >= map.palette.size()) return true;
-      const PaletteEntry& c = map.palette[index];
-      return c.r == 0 && c.g == 0 && c.b == 0;
-    }
-    case PixelFormat::rgb24:
-    case PixelFormat::rgba32:
-      return map.pixels[at] == 0 && map.pixels[at + 1] == 0 && map.pixels[at + 2] == 0;
+// Per texel, rows from the top: 1 where the map is not black.
+std::vector<std::uint32_t> litTexels(const Image& map) {
+  std::vector<std::uint32_t> lit(std::size_t(map.width) * map.height, 0);
+  const int bytes = Image::bytesPerPixel(map.format);
+  bool paletteLit[256] = {};
+  for (std::size_t i = 0; i < map.palette.size() && i < 256; ++i) {
+    const PaletteEntry& c = map.palette[i];
+    paletteLit[i] = c.r != 0 || c.g != 0 || c.b != 0;
   }
-  return true;
+  for (std::size_t t = 0; t < lit.size(); ++t) {
+    const std::uint8_t* p = &map.pixels[t * bytes];
+    lit[t] = map.format == PixelFormat::palette8 ? paletteLit[p[0]] : (p[0] | p[1] | p[2]) != 0;
+  }
+  return lit;
 }
+
+// Summed-area table of the lit texels, (width + 1) x (height + 1) with a zero first row and
+// column: sum(x0..x1-1, y0..y1-1) in four lookups.
+class LitCounts {
+ public:
+  explicit LitCounts(const Image& map)
+      : width_(map.width), sums_(std::size_t(map.width + 1) * (map.height + 1), 0) {
+    const std::vector<std::uint32_t> lit = litTexels(map);
+    for (int y = 0; y < map.height; ++y) {
+      std::uint32_t row = 0;
+      for (int x = 0; x < map.width; ++x) {
+        row += lit[std::size_t(y) * map.width + x];
+        at(x + 1, y + 1) = at(x + 1, y) + row;
+      }
+    }
+  }
+  // Lit texels in columns x0..x1-1 and rows y0..y1-1 (0 <= x0 <= x1 <= width).
+  std::uint32_t count(int x0, int x1, int y0, int y1) const {
+    return at(x1, y1) - at(x0, y1) - at(x1, y0) + at(x0, y0);
+  }
+
+ private:
+  std::uint32_t& at(int x, int y) { return sums_[std::size_t(y) * (width_ + 1) + x]; }
+  std::uint32_t at(int x, int y) const { return sums_[std::size_t(y) * (width_ + 1) + x]; }
+  int width_;
+  std::vector<std::uint32_t> sums_;
+};
 
 }  // namespace
 
@@ -42,20 +69,18 @@ std::vector<std::uint8_t> quadsWithLight(const Image& map, int slices, int stack
       map.pixels.size() < texels * Image::bytesPerPixel(map.format)) {
     return lit;
   }
+  const LitCounts counts(map);
   // The texels under each quad, one more all round; columns wrap across the seam.
   for (int i = 0; i < stacks; ++i) {
     const int y0 = std::max(0, int(std::floor(double(i) * map.height / stacks)) - 1);
-    const int y1 = std::min(map.height - 1, int(std::ceil(double(i + 1) * map.height / stacks)));
+    const int y1 = std::min(map.height, int(std::ceil(double(i + 1) * map.height / stacks)) + 1);
     for (int j = 0; j < slices; ++j) {
       const int x0 = int(std::floor(double(j) * map.width / slices)) - 1;
-      const int x1 = int(std::ceil(double(j + 1) * map.width / slices));
-      bool any = false;
-      for (int y = y0; y <= y1 && !any; ++y) {
-        for (int x = x0; x <= x1 && !any; ++x) {
-          any = !texelIsBlack(map, (x % map.width + map.width) % map.width, y);
-        }
-      }
-      lit[std::size_t(i) * slices + j] = any ? 1 : 0;
+      const int x1 = int(std::ceil(double(j + 1) * map.width / slices)) + 1;
+      std::uint32_t n = counts.count(std::max(x0, 0), std::min(x1, map.width), y0, y1);
+      if (x0 < 0) n += counts.count(map.width + x0, map.width, y0, y1);
+      if (x1 > map.width) n += counts.count(0, std::min(x1 - map.width, map.width), y0, y1);
+      lit[std::size_t(i) * slices + j] = n > 0 ? 1 : 0;
     }
   }
   return lit;
