@@ -12,22 +12,22 @@ namespace {
 
 // An image that is missing or cannot be decoded gives an empty picture: the dialog then
 // shows plain controls instead of failing.
-PixelBuffer Decode(std::string_view name) {
+PixelBuffer decodePicture(std::string_view name) {
   const auto image = engine::decodeBmp(assets::findAsset(name));
   if (!image || image->format != engine::PixelFormat::rgb24) return {};
   PixelBuffer picture(image->width, image->height);
   for (std::size_t i = 0; i < picture.pixels.size(); ++i) {
     const std::uint8_t* rgb = &image->pixels[i * 3];
-    picture.pixels[i] = (Colour{rgb[0]} << 16) | (Colour{rgb[1]} << 8) | rgb[2];
+    picture.pixels[i] = rgbColour(rgb[0], rgb[1], rgb[2]);
   }
   return picture;
 }
 
 }  // namespace
 
-PixelBuffer aboutForeground() { return Decode("AboutForeground"); }
-PixelBuffer aboutBackground() { return Decode("AboutBackground"); }
-PixelBuffer configurationPicture() { return Decode("ConfigurationPicture"); }
+PixelBuffer aboutForeground() { return decodePicture("AboutForeground"); }
+PixelBuffer aboutBackground() { return decodePicture("AboutBackground"); }
+PixelBuffer configurationPicture() { return decodePicture("ConfigurationPicture"); }
 
 PixelBuffer scalePicture(const PixelBuffer& picture, int width, int height) {
   if (picture.empty() || width <= 0 || height <= 0) return {};
@@ -44,13 +44,13 @@ PixelBuffer scalePicture(const PixelBuffer& picture, int width, int height) {
       for (int sy = y0; sy < y1; ++sy) {
         for (int sx = x0; sx < x1; ++sx) {
           const Colour c = picture.at(sx, sy);
-          r += (c >> 16) & 0xFF;
-          g += (c >> 8) & 0xFF;
-          b += c & 0xFF;
+          r += redOf(c);
+          g += greenOf(c);
+          b += blueOf(c);
           ++n;
         }
       }
-      scaled.at(x, y) = ((r / n) << 16) | ((g / n) << 8) | (b / n);
+      scaled.at(x, y) = rgbColour(r / n, g / n, b / n);
     }
   }
   return scaled;

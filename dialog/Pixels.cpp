@@ -31,7 +31,7 @@ Colour applyRasterOp(RasterOp op, Colour destination, Colour source) {
   return destination;
 }
 
-void fillRect(PixelBuffer& buffer, const PixelRect& rect, Colour colour) {
+void fillRect(PixelBuffer& buffer, const platform::Rect& rect, Colour colour) {
   const int left = std::max(rect.left, 0), right = std::min(rect.right, buffer.width);
   const int top = std::max(rect.top, 0), bottom = std::min(rect.bottom, buffer.height);
   // Nothing of the rectangle inside (a buffer without columns, say): no pixel to address.
@@ -41,8 +41,8 @@ void fillRect(PixelBuffer& buffer, const PixelRect& rect, Colour colour) {
   }
 }
 
-void copyRect(PixelBuffer& destination, const PixelRect& destinationRect, const PixelBuffer& source,
-              const PixelRect& sourceRect, RasterOp op) {
+void copyRect(PixelBuffer& destination, const platform::Rect& destinationRect,
+              const PixelBuffer& source, const platform::Rect& sourceRect, RasterOp op) {
   const int width = std::min(destinationRect.width(), sourceRect.width());
   const int height = std::min(destinationRect.height(), sourceRect.height());
   if (width <= 0 || height <= 0) return;

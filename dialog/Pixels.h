@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/Rect.h"
+
 namespace orbelia::dialog {
 
 // A colour as 0x00RRGGBB; the top byte is always 0.
@@ -12,17 +14,13 @@ using Colour = std::uint32_t;
 inline constexpr Colour kBlack = 0x000000;
 inline constexpr Colour kWhite = 0xFFFFFF;
 
-// Rectangles in pixels: the right column and the bottom row are not included.
-struct PixelRect {
-  int left = 0;
-  int top = 0;
-  int right = 0;
-  int bottom = 0;
-  int width() const { return right - left; }
-  int height() const { return bottom - top; }
-  bool empty() const { return right <= left || bottom <= top; }
-  friend bool operator==(const PixelRect&, const PixelRect&) = default;
-};
+// The one place the layout is spelt out: red, green and blue in, and out again.
+constexpr Colour rgbColour(std::uint32_t red, std::uint32_t green, std::uint32_t blue) {
+  return (red & 0xFF) << 16 | (green & 0xFF) << 8 | (blue & 0xFF);
+}
+constexpr std::uint32_t redOf(Colour c) { return (c >> 16) & 0xFF; }
+constexpr std::uint32_t greenOf(Colour c) { return (c >> 8) & 0xFF; }
+constexpr std::uint32_t blueOf(Colour c) { return c & 0xFF; }
 
 // Rows top to bottom, no padding.
 struct PixelBuffer {
@@ -52,12 +50,12 @@ enum class RasterOp {
 Colour applyRasterOp(RasterOp op, Colour destination, Colour source);
 
 // Fills the part of rect that lies inside the buffer.
-void fillRect(PixelBuffer& buffer, const PixelRect& rect, Colour colour);
+void fillRect(PixelBuffer& buffer, const platform::Rect& rect, Colour colour);
 
 // Block transfer of equally sized rectangles (the smaller size where they differ). Pixels
 // whose destination or source lies outside its buffer are skipped; source and destination
 // may be the same buffer, also overlapping.
-void copyRect(PixelBuffer& destination, const PixelRect& destinationRect, const PixelBuffer& source,
-              const PixelRect& sourceRect, RasterOp op);
+void copyRect(PixelBuffer& destination, const platform::Rect& destinationRect,
+              const PixelBuffer& source, const platform::Rect& sourceRect, RasterOp op);
 
 }  // namespace orbelia::dialog

@@ -6,6 +6,8 @@
 #include <cctype>
 #include <limits>
 
+#include "platform/HexDigits.h"
+
 namespace orbelia::dialog {
 namespace {
 
@@ -18,27 +20,18 @@ constexpr std::int32_t kLevelStepMs = 50;
 constexpr std::int32_t kTopLevel = 4;
 // Frames per pacing cycle: eleven adapt the level, the twelfth decides the step.
 constexpr std::int32_t kPaceCycle = 12;
-// Font sizes a directive may ask for, in points; beyond them text is only clipped anyway.
-constexpr int kMinFontPt = 1, kMaxFontPt = 1000;
 // The longest single wait, so that a huge limit never turns into "forever" (INFINITE).
 constexpr std::uint64_t kLongestWaitMs = 0x7FFFFFFF;
 
-bool StartsWith(std::string_view text, std::string_view prefix) {
+bool startsWith(std::string_view text, std::string_view prefix) {
   return text.substr(0, prefix.size()) == prefix;
 }
 
-bool EqualIgnoringCase(std::string_view a, std::string_view b) {
+bool equalIgnoringCase(std::string_view a, std::string_view b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
            return std::toupper(static_cast<unsigned char>(x)) ==
                   std::toupper(static_cast<unsigned char>(y));
          });
-}
-
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
 }
 
 }  // namespace
@@ -57,7 +50,7 @@ std::string ExtractField(std::string_view s, int n, std::string_view sep) {
   std::size_t end = s.find(sep, start + 1);
   if (end == std::string_view::npos) end = s.size();
   // A separator right at the field's start: the field between two separators is empty.
-  if (EqualIgnoringCase(s.substr(start, sep.size()), sep)) return {};
+  if (equalIgnoringCase(s.substr(start, sep.size()), sep)) return {};
   return std::string(s.substr(start, end - start));
 }
 
@@ -77,7 +70,7 @@ std::optional<std::int32_t> parseDirectiveInteger(std::string_view text) {
   if (i == text.size()) return std::nullopt;
   std::uint64_t value = 0;
   for (; i < text.size(); ++i) {
-    const int digit = HexDigit(text[i]);
+    const int digit = platform::hexDigitValue(text[i]);
     if (digit < 0 || digit >= base) return std::nullopt;
     value = value * base + static_cast<std::uint64_t>(digit);
     if (value > 0xFFFFFFFFull) return std::nullopt;
@@ -97,12 +90,12 @@ std::optional<std::int32_t> parseDirectiveInteger(std::string_view text) {
 }
 
 bool isDirective(std::string_view entry) {
-  return StartsWith(entry, kFontKeyword) || StartsWith(entry, kPauseKeyword);
+  return startsWith(entry, kFontKeyword) || startsWith(entry, kPauseKeyword);
 }
 
 void ComposeFrame(PixelBuffer& frame, PixelBuffer& mask, const PixelBuffer& strip,
                   const PixelBuffer& fore, const PixelBuffer& back, const ComposeRects& rects) {
-  const PixelRect& work = rects.work;
+  const platform::Rect& work = rects.work;
   // The mask: white, with the revealed text cut in black, blank above the top bound and
   // right of the right margin.
   fillRect(mask, work, kWhite);
@@ -138,10 +131,14 @@ void TScrollText::Loaded() {
   surface_.invalidate();
 }
 
+int fontPixelHeight(int sizePt, int ppi) {
+  const std::int64_t points = std::clamp(sizePt, kMinFontPt, kMaxFontPt);
+  const std::int64_t pixelsPerInch = std::max(ppi, 1);
+  return static_cast<int>((points * pixelsPerInch + kPointsPerInch / 2) / kPointsPerInch);
+}
+
 int TScrollText::FontPixelHeight(const ScrollFont& font) {
-  const std::int64_t sizePt = std::clamp(font.sizePt, kMinFontPt, kMaxFontPt);
-  const std::int64_t ppi = std::max(surface_.pixelsPerInch(), 1);
-  return static_cast<int>((sizePt * ppi + 36) / 72);
+  return fontPixelHeight(font.sizePt, surface_.pixelsPerInch());
 }
 
 void TScrollText::Prepare() {
@@ -229,7 +226,7 @@ void TScrollText::StartScrolling() {
 
 bool TScrollText::HandleDirective(const std::string& entry) {
   bool directive = false;
-  if (StartsWith(entry, kFontKeyword)) {
+  if (startsWith(entry, kFontKeyword)) {
     directive = true;
     const std::string_view rest = std::string_view(entry).substr(kFontKeyword.size());
     const std::string name = ExtractField(rest, 0, ";");
@@ -243,7 +240,7 @@ bool TScrollText::HandleDirective(const std::string& entry) {
     const int index = *style >= 0 && *style <= 3 ? *style : 0;
     run_.StripFont.bold = (index & 1) != 0;
     run_.StripFont.italic = (index & 2) != 0;
-  } else if (StartsWith(entry, kPauseKeyword)) {
+  } else if (startsWith(entry, kPauseKeyword)) {
     directive = true;
     const auto ms =
         parseDirectiveInteger(std::string_view(entry).substr(kPauseKeyword.size(), kPauseDigits));

@@ -24,6 +24,15 @@ struct ScrollFont {
   friend bool operator==(const ScrollFont&, const ScrollFont&) = default;
 };
 
+// Font sizes a directive may ask for, in points; beyond them text is only clipped anyway.
+inline constexpr int kMinFontPt = 1, kMaxFontPt = 1000;
+// A point is 1/72 inch.
+inline constexpr int kPointsPerInch = 72;
+
+// The pixel height of a font of sizePt points (clamped into kMinFontPt..kMaxFontPt) at ppi
+// pixels per inch, to the nearest pixel.
+int fontPixelHeight(int sizePt, int ppi);
+
 // What the scroller needs from the window system it runs on.
 class ScrollTextSurface {
  public:
@@ -63,9 +72,9 @@ bool isDirective(std::string_view entry);
 
 // The eight operations that build one frame; see TScrollText::ComposeFrame.
 struct ComposeRects {
-  PixelRect work;
-  PixelRect strip;
-  PixelRect mask;
+  platform::Rect work;
+  platform::Rect strip;
+  platform::Rect mask;
   int scrollTop = 0;
   int rightMargin = 0;
 };
@@ -88,7 +97,7 @@ class TScrollText {
     std::int32_t LevelLimit = 25;
     std::array<std::int32_t, 4> LevelCounts{};  // frames at levels 1..4
     std::uint32_t FrameStart = 0;
-    PixelRect WorkRect, StripRect, MaskRect;
+    platform::Rect WorkRect, StripRect, MaskRect;
     ScrollFont StripFont;
   };
 

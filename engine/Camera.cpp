@@ -32,6 +32,21 @@ Frustum Camera::frustum(int widthPx, int heightPx) const {
   return f;
 }
 
+bool projectToView(const Frustum& f, int widthPx, int heightPx, const Vec3d& eyePoint, double& xPx,
+                   double& yPx) {
+  if (eyePoint.z >= 0) return false;
+  const double w = -eyePoint.z;
+  const double xNdc = (2 * f.nearDistance / (f.right - f.left) * eyePoint.x -
+                       (f.right + f.left) / (f.right - f.left) * w) /
+                      w;
+  const double yNdc = (2 * f.nearDistance / (f.top - f.bottom) * eyePoint.y -
+                       (f.top + f.bottom) / (f.top - f.bottom) * w) /
+                      w;
+  xPx = (xNdc + 1) / 2 * widthPx;
+  yPx = (1 - yNdc) / 2 * heightPx;
+  return true;
+}
+
 FieldOfView Camera::fieldOfView(int widthPx, int heightPx) const {
   const Frustum f = frustum(widthPx, heightPx);
   return {radToDeg(2.0 * std::atan(f.right / f.nearDistance)),
@@ -78,6 +93,6 @@ void Camera::scaleTargetDistance(float ratio) {
   setAbsolutePosition(t + (absolutePositionD() - t) * double(ratio));
 }
 
-void Camera::accept(ObjectVisitor& visitor) { visitor.visit(*this); }
+void Camera::accept(ObjectVisitor& visitor) const { visitor.visit(*this); }
 
 }  // namespace orbelia::engine

@@ -15,6 +15,11 @@ struct Frustum {
   double nearDistance = 0;
 };
 
+// An eye-space point (the camera looks down -z) to pixels of a widthPx × heightPx view seen
+// through frustum: x right, y down from the top-left. False for a point at or behind the eye.
+bool projectToView(const Frustum& frustum, int widthPx, int heightPx, const Vec3d& eyePoint,
+                   double& xPx, double& yPx);
+
 struct FieldOfView {
   double horizontalDeg = 0;
   double verticalDeg = 0;
@@ -56,7 +61,7 @@ class Camera : public SceneObject {
   // the old one; Direction and Up stay.
   void scaleTargetDistance(float ratio);
 
-  void accept(ObjectVisitor& visitor) override;
+  void accept(ObjectVisitor& visitor) const override;
 
  private:
   float focalLength_ = 50;

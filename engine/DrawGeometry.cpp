@@ -1,5 +1,5 @@
 // Geometry of spheres, disks and lines (display lists built once, rebuilt on change) and
-// the eye-centred sky dome with its stars.
+// the eye-centred sky dome's colour bands; its stars are drawn in DrawStars.cpp.
 #include <cmath>
 
 #include "engine/DrawNightLights.h"
@@ -9,27 +9,6 @@
 
 namespace orbelia::engine {
 namespace {
-
-// Point sprites (GL 2.0, GL_ARB_point_sprite); not in every GL 1.1 header.
-constexpr GLenum kGlPointSprite = 0x8861;
-constexpr GLenum kGlCoordReplace = 0x8862;
-
-// Returns the object's display list, compiling it with build() when missing or stale.
-template <typename Build>
-const GlDisplayList& geometryList(RenderCacheSlot& slot, std::uint32_t revision,
-                                  const RenderPass& pass, Build&& build) {
-  auto compile = [&] {
-    auto fresh = std::make_unique<GeometryCache>();
-    fresh->list = GlDisplayList::create(pass.glNames);
-    fresh->revision = revision;
-    glNewList(fresh->list.name(), GL_COMPILE);
-    build();
-    glEndList();
-    return fresh;
-  };
-  auto isCurrent = [revision](const GeometryCache& cache) { return cache.revision == revision; };
-  return cachedRenderData<GeometryCache>(slot, compile, isCurrent).list;
-}
 
 void loadModelView(const SceneObject& object, RenderPass& pass) {
   pass.ensure3dProjection();
@@ -123,56 +102,6 @@ void drawBands(const SkyDome& dome) {
   }
 }
 
-// Points in table order; size and colour set only where they change.
-void buildStars(const SkyDome& dome) {
-  float lastSize = -1;
-  std::uint32_t lastColor = 0xffffffffu;
-  bool open = false;
-  for (const SkyDomeStar& star : dome.stars()) {
-    const float size = starPointSizePx(star.magnitude);
-    if (size != lastSize) {
-      if (open) glEnd();
-      glPointSize(size);
-      glBegin(GL_POINTS);
-      open = true;
-      lastSize = size;
-    }
-    if (star.color != lastColor) {
-      glColor4ub(GLubyte(star.color & 0xff), GLubyte((star.color >> 8) & 0xff),
-                 GLubyte((star.color >> 16) & 0xff), 255);
-      lastColor = star.color;
-    }
-    const Vec3d d = SkyDome::starDirection(star.ra, star.dec);
-    glVertex3d(d.x, d.y, d.z);
-  }
-  if (open) glEnd();
-}
-
-// Smoothed points, or sprites that carry a smoothed disc where the GL draws smoothed points
-// square.
-void beginRoundPoints(bool sprites, RenderPass& pass) {
-  if (!sprites) {
-    glEnable(GL_POINT_SMOOTH);
-    glHint(GL_POINT_SMOOTH_HINT, GL_NICEST);
-    return;
-  }
-  glEnable(GL_TEXTURE_2D);
-  glBindTexture(GL_TEXTURE_2D, roundPointTexture(*pass.pointsAndLines, pass.glNames));
-  glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-  glEnable(kGlPointSprite);
-  glTexEnvi(kGlPointSprite, kGlCoordReplace, GL_TRUE);
-}
-
-void endRoundPoints(bool sprites) {
-  if (!sprites) {
-    glDisable(GL_POINT_SMOOTH);
-    return;
-  }
-  glTexEnvi(kGlPointSprite, kGlCoordReplace, GL_FALSE);
-  glDisable(kGlPointSprite);
-  glDisable(GL_TEXTURE_2D);
-}
-
 }  // namespace
 
 void drawSphere(const Sphere& sphere, RenderPass& pass) {
@@ -235,15 +164,7 @@ void drawSkyDome(const SkyDome& dome, RenderPass& pass) {
   glLoadMatrixd(&modelView.m[0][0]);
   glScaled(pass.skyRadius, pass.skyRadius, pass.skyRadius);
   drawBands(dome);
-  if (!dome.stars().empty()) {
-    const bool sprites = pass.roundPoints == RoundPoints::sprites && pass.pointsAndLines != nullptr;
-    beginRoundPoints(sprites, pass);
-    applyBlending(BlendingMode::bmAdditive);
-    geometryList(dome.renderCache(), dome.starsRevision(), pass, [&] { buildStars(dome); }).call();
-    endRoundPoints(sprites);
-    glPointSize(1);
-    applyBlending(BlendingMode::bmOpaque);
-  }
+  drawStars(dome, pass);
   glDepthMask(GL_TRUE);
 }
 

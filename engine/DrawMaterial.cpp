@@ -103,18 +103,7 @@ Matrix4d RenderPass::modelView(const SceneObject& object) const {
 }
 
 bool RenderPass::project(const Vec3d& eyePoint, double& xPx, double& yPx) const {
-  if (eyePoint.z >= 0) return false;
-  const Frustum& f = frustum;
-  const double w = -eyePoint.z;
-  const double xNdc = (2 * f.nearDistance / (f.right - f.left) * eyePoint.x -
-                       (f.right + f.left) / (f.right - f.left) * w) /
-                      w;
-  const double yNdc = (2 * f.nearDistance / (f.top - f.bottom) * eyePoint.y -
-                       (f.top + f.bottom) / (f.top - f.bottom) * w) /
-                      w;
-  xPx = (xNdc + 1) / 2 * widthPx;
-  yPx = (1 - yNdc) / 2 * heightPx;
-  return true;
+  return projectToView(frustum, widthPx, heightPx, eyePoint, xPx, yPx);
 }
 
 void RenderPass::use3dProjection() {

@@ -13,7 +13,7 @@ bool drawsBlended(const SceneObject& object) {
 }
 
 void childrenInDrawOrder(const SceneObject& parent, const Vec3d& eyeWorld,
-                         std::vector<SceneObject*>& out) {
+                         std::vector<const SceneObject*>& out) {
   out.clear();
   for (const auto& child : parent.children()) {
     if (child->visible() && !drawsBlended(*child)) out.push_back(child.get());

@@ -14,6 +14,6 @@ bool drawsBlended(const SceneObject& object);
 
 // Fills out (cleared first) with parent's visible children in drawing order.
 void childrenInDrawOrder(const SceneObject& parent, const Vec3d& eyeWorld,
-                         std::vector<SceneObject*>& out);
+                         std::vector<const SceneObject*>& out);
 
 }  // namespace orbelia::engine

@@ -158,19 +158,7 @@ bool projectFlare(const LensFlare& flare, const RenderPass& pass, double& xPx, d
   return pass.project(eyePoint, xPx, yPx);
 }
 
-bool flareOnScreen(const LensFlare& flare, const RenderPass& pass) {
-  double x = 0, y = 0;
-  return projectFlare(flare, pass, x, y) && x >= 0 && x <= pass.widthPx && y >= 0 &&
-         y <= pass.heightPx;
-}
-
 }  // namespace
-
-void updateLensFlares(SceneObject& root, const RenderPass& pass) {
-  forEachInTree(root, [&pass](SceneObject& o) {
-    if (auto* flare = dynamic_cast<LensFlare*>(&o)) flare->setInView(flareOnScreen(*flare, pass));
-  });
-}
 
 void drawLensFlare(const LensFlare& flare, RenderPass& pass) {
   double x = 0, y = 0;

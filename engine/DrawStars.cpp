@@ -1,7 +1,10 @@
-// The smoothed point probe and the point sprites' texture.
+// The sky dome's stars: the smoothed point probe, the point sprites' texture, and drawing.
 #include "engine/DrawStars.h"
 
+#include <initializer_list>
 #include <vector>
+
+#include "engine/RenderPass.h"
 
 namespace orbelia::engine {
 namespace {
@@ -9,6 +12,93 @@ namespace {
 // The sprites' image, in texels per side: about twice the largest star, so that linear
 // filtering keeps its rim soft.
 constexpr int kRoundPointTexturePx = 16;
+
+// Point sprites (GL 2.0, GL_ARB_point_sprite); not in every GL 1.1 header.
+constexpr GLenum kGlPointSprite = 0x8861;
+constexpr GLenum kGlCoordReplace = 0x8862;
+
+// The size of every star of magnitude 3.0 and fainter: most of the catalogue. Made round, such
+// a star lights about a pixel and a half, often as a two-pixel dash, and the thousands of them
+// cost a software GL as much as the rest of the sky. It is drawn as one plain pixel in its full
+// colour instead: a plain point 1.5 pixels wide would be rounded to one pixel by some GLs and
+// to two by two by others.
+constexpr float kFaintStarPx = 1.5f;
+constexpr float kPlainStarPx = 1.0f;
+
+// A dome's stars in two display lists: the faint ones as plain points, the larger ones to be
+// drawn round.
+struct StarsCache : RenderCache {
+  std::uint32_t revision = 0;
+  GlDisplayList plain;
+  GlDisplayList round;
+  bool valid() const { return plain.valid() && round.valid(); }
+};
+
+bool isFaint(const SkyDomeStar& star) { return starPointSizePx(star.magnitude) <= kFaintStarPx; }
+
+// Stars of one kind in table order; size and colour set only where they change.
+void buildStars(const SkyDome& dome, bool faint) {
+  float lastSize = -1;
+  std::uint32_t lastColor = 0;
+  bool open = false;
+  for (const SkyDomeStar& star : dome.stars()) {
+    if (isFaint(star) != faint) continue;
+    const float size = faint ? kPlainStarPx : starPointSizePx(star.magnitude);
+    if (size != lastSize) {
+      if (open) glEnd();
+      glPointSize(size);
+      glBegin(GL_POINTS);
+      lastSize = size;
+    }
+    if (!open || star.color != lastColor) {
+      glColor4ub(GLubyte(star.color & 0xff), GLubyte((star.color >> 8) & 0xff),
+                 GLubyte((star.color >> 16) & 0xff), 255);
+      lastColor = star.color;
+    }
+    open = true;
+    const Vec3d d = SkyDome::starDirection(star.ra, star.dec);
+    glVertex3d(d.x, d.y, d.z);
+  }
+  if (open) glEnd();
+}
+
+std::unique_ptr<StarsCache> compileStars(const SkyDome& dome, const RenderPass& pass) {
+  auto cache = std::make_unique<StarsCache>();
+  cache->revision = dome.starsRevision();
+  for (const bool faint : {true, false}) {
+    GlDisplayList& list = faint ? cache->plain : cache->round;
+    list = GlDisplayList::create(pass.glNames);
+    glNewList(list.name(), GL_COMPILE);
+    buildStars(dome, faint);
+    glEndList();
+  }
+  return cache;
+}
+
+// Smoothed points, or sprites that carry a smoothed disc where the GL draws smoothed points
+// square.
+void beginRoundPoints(bool sprites, RenderPass& pass) {
+  if (!sprites) {
+    glEnable(GL_POINT_SMOOTH);
+    glHint(GL_POINT_SMOOTH_HINT, GL_NICEST);
+    return;
+  }
+  glEnable(GL_TEXTURE_2D);
+  glBindTexture(GL_TEXTURE_2D, roundPointTexture(*pass.pointsAndLines, pass.glNames));
+  glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+  glEnable(kGlPointSprite);
+  glTexEnvi(kGlPointSprite, kGlCoordReplace, GL_TRUE);
+}
+
+void endRoundPoints(bool sprites) {
+  if (!sprites) {
+    glDisable(GL_POINT_SMOOTH);
+    return;
+  }
+  glTexEnvi(kGlPointSprite, kGlCoordReplace, GL_FALSE);
+  glDisable(kGlPointSprite);
+  glDisable(GL_TEXTURE_2D);
+}
 
 }  // namespace
 
@@ -84,6 +174,23 @@ GLuint roundPointTexture(PointAndLineLimits& limits,
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, kRoundPointTexturePx, kRoundPointTexturePx, 0, GL_RGBA,
                GL_UNSIGNED_BYTE, rgba.data());
   return limits.roundPointTexture.name();
+}
+
+void drawStars(const SkyDome& dome, RenderPass& pass) {
+  if (dome.stars().empty()) return;
+  const StarsCache& cache = cachedRenderData<StarsCache>(
+      dome.renderCache(), [&] { return compileStars(dome, pass); },
+      [&](const StarsCache& c) { return c.revision == dome.starsRevision(); });
+  applyBlending(BlendingMode::bmAdditive);
+  glDisable(GL_POINT_SMOOTH);
+  glDisable(GL_TEXTURE_2D);
+  cache.plain.call();
+  const bool sprites = pass.roundPoints == RoundPoints::sprites && pass.pointsAndLines != nullptr;
+  beginRoundPoints(sprites, pass);
+  cache.round.call();
+  endRoundPoints(sprites);
+  glPointSize(1);
+  applyBlending(BlendingMode::bmOpaque);
 }
 
 }  // namespace orbelia::engine

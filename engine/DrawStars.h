@@ -1,5 +1,6 @@
-// How the renderer makes stars round on the GL at hand: the probe that tells whether its
-// smoothed points are round, and the point sprites' disc texture. Renderer-internal.
+// The sky dome's stars: how the renderer makes them round on the GL at hand (the probe that
+// tells whether its smoothed points are round, the point sprites' disc texture) and their
+// drawing. Renderer-internal.
 #pragma once
 
 #include <memory>
@@ -8,6 +9,9 @@
 #include "engine/GlResources.h"
 
 namespace orbelia::engine {
+
+class SkyDome;
+struct RenderPass;
 
 // What the renderer learnt about the GL's points and lines, once per context.
 struct PointAndLineLimits {
@@ -31,5 +35,11 @@ void probeRoundPoints(PointAndLineLimits& limits, int widthPx, int heightPx);
 // registered in glNames.
 GLuint roundPointTexture(PointAndLineLimits& limits,
                          const std::shared_ptr<GlNameRegistry>& glNames);
+
+// Draws the dome's stars, blended additively, in the model-view the dome's bands were drawn
+// with, in the colours their magnitudes give. The few hundred stars larger than the faintest
+// size are round points of their sizes; the thousands of faint ones are plain points a pixel
+// wide, which a software GL draws at a fraction of the cost.
+void drawStars(const SkyDome& dome, RenderPass& pass);
 
 }  // namespace orbelia::engine

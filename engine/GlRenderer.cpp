@@ -55,13 +55,13 @@ void setBaseState(const Viewer& viewer) {
 
 // Omni lights at their world positions, in tree order, from GL_LIGHT0 on; answers the first
 // one's position.
-std::optional<Vec3d> setLights(SceneObject& root, const RenderPass& pass) {
+std::optional<Vec3d> setLights(const SceneObject& root, const RenderPass& pass) {
   glMatrixMode(GL_MODELVIEW);
   glLoadMatrixd(&pass.view.m[0][0]);
   int next = 0;
   std::optional<Vec3d> first;
-  forEachInTree(root, [&next, &first](SceneObject& o) {
-    auto* light = dynamic_cast<LightSource*>(&o);
+  forEachInTree(root, [&next, &first](const SceneObject& o) {
+    const auto* light = dynamic_cast<const LightSource*>(&o);
     if (light == nullptr || !light->shining || next >= kMaxLights) return;
     const GLenum id = GLenum(GL_LIGHT0 + next++);
     const Vec3d p = light->absolutePositionD();
@@ -83,16 +83,16 @@ std::optional<Vec3d> setLights(SceneObject& root, const RenderPass& pass) {
 class DrawVisitor : public ObjectVisitor {
  public:
   explicit DrawVisitor(RenderPass& pass) : pass_(pass) {}
-  void visit(Sphere& o) override { drawSphere(o, pass_); }
-  void visit(Disk& o) override { drawDisk(o, pass_); }
-  void visit(Lines& o) override { drawLines(o, pass_); }
-  void visit(SkyDome& o) override { drawSkyDome(o, pass_); }
-  void visit(LensFlare& o) override { drawLensFlare(o, pass_); }
+  void visit(const Sphere& o) override { drawSphere(o, pass_); }
+  void visit(const Disk& o) override { drawDisk(o, pass_); }
+  void visit(const Lines& o) override { drawLines(o, pass_); }
+  void visit(const SkyDome& o) override { drawSkyDome(o, pass_); }
+  void visit(const LensFlare& o) override { drawLensFlare(o, pass_); }
   // The HUD belongs to the primary view only: one status panel, not one per monitor.
-  void visit(HudSprite& o) override {
+  void visit(const HudSprite& o) override {
     if (pass_.drawsHud) drawHudSprite(o, pass_);
   }
-  void visit(HudText& o) override {
+  void visit(const HudText& o) override {
     if (pass_.drawsHud) drawHudText(o, pass_);
   }
 
@@ -101,11 +101,11 @@ class DrawVisitor : public ObjectVisitor {
 };
 
 // Draws the object, then its children in drawing order; a sky dome's subtree stays at the eye.
-void drawSubtree(SceneObject& object, RenderPass& pass, DrawVisitor& visitor, int depth,
-                 std::vector<std::vector<SceneObject*>>& orderScratch) {
+void drawSubtree(const SceneObject& object, RenderPass& pass, DrawVisitor& visitor, int depth,
+                 std::vector<std::vector<const SceneObject*>>& orderScratch) {
   object.accept(visitor);
   const SkyDome* outerDome = pass.eyeCentredDome;
-  if (auto* dome = dynamic_cast<SkyDome*>(&object)) pass.eyeCentredDome = dome;
+  if (const auto* dome = dynamic_cast<const SkyDome*>(&object)) pass.eyeCentredDome = dome;
   if (orderScratch.size() <= size_t(depth)) orderScratch.resize(size_t(depth) + 1);
   childrenInDrawOrder(object, pass.eyeWorld, orderScratch[size_t(depth)]);
   // Deeper levels use later scratch lists and may grow the outer vector: index afresh.
@@ -118,7 +118,7 @@ void drawSubtree(SceneObject& object, RenderPass& pass, DrawVisitor& visitor, in
 // What the GL implementation offers, asked once in the first frame's context.
 class GlRenderer final : public Renderer {
  public:
-  void render(const Viewer& viewer, Scene& scene, int surfaceWidthPx, int surfaceHeightPx,
+  void render(const Viewer& viewer, const Scene& scene, int surfaceWidthPx, int surfaceHeightPx,
               std::span<const ViewPort> views) override;
   void releaseResources(bool contextCurrent) override;
   std::size_t resourceCount() const override { return glNames_->size(); }
@@ -132,7 +132,7 @@ class GlRenderer final : public Renderer {
   int maxTextureSizePx_ = 1024;
   bool anisotropic_ = false;
   PointAndLineLimits pointsAndLines_;
-  std::vector<std::vector<SceneObject*>> orderScratch_;
+  std::vector<std::vector<const SceneObject*>> orderScratch_;
   NightLightsMeshes nightLightsMeshes_;
 };
 
@@ -156,14 +156,14 @@ void GlRenderer::releaseResources(bool contextCurrent) {
 RenderPass GlRenderer::makePass(const Viewer& viewer, const ViewPort& view) {
   const Camera& camera = *viewer.camera;
   RenderPass pass;
-  pass.widthPx = view.widthPx;
-  pass.heightPx = view.heightPx;
+  pass.widthPx = view.rect.width();
+  pass.heightPx = view.rect.height();
   pass.camera = &camera;
-  pass.frustum = camera.frustum(view.widthPx, view.heightPx);
+  pass.frustum = camera.frustum(pass.widthPx, pass.heightPx);
   pass.view = camera.viewMatrix();
   pass.viewRotation = withoutTranslation(pass.view);
   pass.eyeWorld = camera.absolutePositionD();
-  pass.skyRadius = camera.skyDomeRadius(view.widthPx, view.heightPx);
+  pass.skyRadius = camera.skyDomeRadius(pass.widthPx, pass.heightPx);
   pass.depthTest = viewer.depthTest;
   pass.faceCulling = viewer.faceCulling;
   pass.lighting = viewer.lighting;
@@ -177,8 +177,8 @@ RenderPass GlRenderer::makePass(const Viewer& viewer, const ViewPort& view) {
   return pass;
 }
 
-void GlRenderer::render(const Viewer& viewer, Scene& scene, int surfaceWidthPx, int surfaceHeightPx,
-                        std::span<const ViewPort> views) {
+void GlRenderer::render(const Viewer& viewer, const Scene& scene, int surfaceWidthPx,
+                        int surfaceHeightPx, std::span<const ViewPort> views) {
   if (!queried_) queryCapabilities();
   if (!viewer.roundPoints) probeRoundPoints(pointsAndLines_, surfaceWidthPx, surfaceHeightPx);
   glViewport(0, 0, surfaceWidthPx, surfaceHeightPx);
@@ -189,20 +189,14 @@ void GlRenderer::render(const Viewer& viewer, Scene& scene, int surfaceWidthPx, 
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   if (viewer.camera == nullptr) return;
 
-  // The flares' fade follows the primary view, once per frame, before any view draws them.
   for (const ViewPort& view : views) {
-    if (view.primary && view.widthPx > 0 && view.heightPx > 0) {
-      updateLensFlares(scene.root(), makePass(viewer, view));
-      break;
-    }
-  }
-  for (const ViewPort& view : views) {
-    if (view.widthPx <= 0 || view.heightPx <= 0) continue;
+    const platform::Rect& r = view.rect;
+    if (r.empty()) continue;
     setBaseState(viewer);
     // GL counts rows from the bottom; the views come counted from the top.
-    const int bottomPx = surfaceHeightPx - view.topPx - view.heightPx;
-    glViewport(view.leftPx, bottomPx, view.widthPx, view.heightPx);
-    glScissor(view.leftPx, bottomPx, view.widthPx, view.heightPx);
+    const int bottomPx = surfaceHeightPx - r.bottom;
+    glViewport(r.left, bottomPx, r.width(), r.height());
+    glScissor(r.left, bottomPx, r.width(), r.height());
     glEnable(GL_SCISSOR_TEST);
     RenderPass pass = makePass(viewer, view);
     pass.use3dProjection();

@@ -20,17 +20,17 @@ class Camera;
 class ObjectVisitor {
  public:
   virtual ~ObjectVisitor() = default;
-  virtual void visit(SceneObject&) {}
-  virtual void visit(DummyCube&) {}
-  virtual void visit(Sphere&) {}
-  virtual void visit(Disk&) {}
-  virtual void visit(SkyDome&) {}
-  virtual void visit(Lines&) {}
-  virtual void visit(LightSource&) {}
-  virtual void visit(LensFlare&) {}
-  virtual void visit(HudSprite&) {}
-  virtual void visit(HudText&) {}
-  virtual void visit(Camera&) {}
+  virtual void visit(const SceneObject&) {}
+  virtual void visit(const DummyCube&) {}
+  virtual void visit(const Sphere&) {}
+  virtual void visit(const Disk&) {}
+  virtual void visit(const SkyDome&) {}
+  virtual void visit(const Lines&) {}
+  virtual void visit(const LightSource&) {}
+  virtual void visit(const LensFlare&) {}
+  virtual void visit(const HudSprite&) {}
+  virtual void visit(const HudText&) {}
+  virtual void visit(const Camera&) {}
 };
 
 }  // namespace orbelia::engine

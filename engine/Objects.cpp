@@ -19,7 +19,7 @@ bool assignChanged(T& field, T value) {
 
 }  // namespace
 
-void DummyCube::accept(ObjectVisitor& visitor) { visitor.visit(*this); }
+void DummyCube::accept(ObjectVisitor& visitor) const { visitor.visit(*this); }
 
 void MaterialObject::setLibMaterial(const MaterialLibrary* library, std::string name) {
   library_ = library;
@@ -44,7 +44,7 @@ void Sphere::setStacks(int stacks) {
   stacks = std::max(stacks, 2);
   if (assignChanged(stacks_, stacks)) geometryChanged();
 }
-void Sphere::accept(ObjectVisitor& visitor) { visitor.visit(*this); }
+void Sphere::accept(ObjectVisitor& visitor) const { visitor.visit(*this); }
 
 void Disk::setInnerRadius(float radius) {
   if (assignChanged(innerRadius_, radius)) geometryChanged();
@@ -66,7 +66,7 @@ void Disk::setStartAngle(float deg) {
 void Disk::setSweepAngle(float deg) {
   if (assignChanged(sweepAngleDeg_, deg)) geometryChanged();
 }
-void Disk::accept(ObjectVisitor& visitor) { visitor.visit(*this); }
+void Disk::accept(ObjectVisitor& visitor) const { visitor.visit(*this); }
 
 float starPointSizePx(float magnitude) {
   // nearbyint rounds halves to even in the default rounding mode.
@@ -82,7 +82,7 @@ void SkyDome::addStar(const SkyDomeStar& star) {
   stars_.push_back(star);
   ++starsRevision_;
 }
-void SkyDome::accept(ObjectVisitor& visitor) { visitor.visit(*this); }
+void SkyDome::accept(ObjectVisitor& visitor) const { visitor.visit(*this); }
 
 Vec3d SkyDome::starDirection(float raDeg, float decDeg) {
   const double ra = degToRad(raDeg), dec = degToRad(decDeg);
@@ -100,9 +100,9 @@ void Lines::addNode(const Vec3f& node) {
 void Lines::setSplineMode(LineSplineMode mode) {
   if (assignChanged(splineMode_, mode)) ++geometryRevision_;
 }
-void Lines::accept(ObjectVisitor& visitor) { visitor.visit(*this); }
+void Lines::accept(ObjectVisitor& visitor) const { visitor.visit(*this); }
 
-void LightSource::accept(ObjectVisitor& visitor) { visitor.visit(*this); }
+void LightSource::accept(ObjectVisitor& visitor) const { visitor.visit(*this); }
 
 void LensFlare::progress(double deltaTimeS) {
   if (!dynamic) return;
@@ -119,9 +119,9 @@ void LensFlare::progress(double deltaTimeS) {
     currentSizePx_ = std::max(goal, currentSizePx_ - stepPx);
   }
 }
-void LensFlare::accept(ObjectVisitor& visitor) { visitor.visit(*this); }
+void LensFlare::accept(ObjectVisitor& visitor) const { visitor.visit(*this); }
 
-void HudSprite::accept(ObjectVisitor& visitor) { visitor.visit(*this); }
-void HudText::accept(ObjectVisitor& visitor) { visitor.visit(*this); }
+void HudSprite::accept(ObjectVisitor& visitor) const { visitor.visit(*this); }
+void HudText::accept(ObjectVisitor& visitor) const { visitor.visit(*this); }
 
 }  // namespace orbelia::engine

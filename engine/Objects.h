@@ -21,7 +21,7 @@ class DummyCube : public SceneObject {
   using SceneObject::SceneObject;
   float cubeSize() const { return cubeSize_; }
   void setCubeSize(float size) { cubeSize_ = size; }
-  void accept(ObjectVisitor& visitor) override;
+  void accept(ObjectVisitor& visitor) const override;
 
  private:
   float cubeSize_ = 1;
@@ -63,7 +63,7 @@ class Sphere : public MaterialObject {
   void setRadius(float radius);
   void setSlices(int slices);
   void setStacks(int stacks);
-  void accept(ObjectVisitor& visitor) override;
+  void accept(ObjectVisitor& visitor) const override;
 
  private:
   float radius_ = 0.5f;
@@ -88,7 +88,7 @@ class Disk : public MaterialObject {
   void setLoops(int loops);
   void setStartAngle(float deg);
   void setSweepAngle(float deg);
-  void accept(ObjectVisitor& visitor) override;
+  void accept(ObjectVisitor& visitor) const override;
 
  private:
   float innerRadius_ = 0;
@@ -136,7 +136,7 @@ class SkyDome : public SceneObject {
   // Changes whenever the star list does, so drawn geometry can be rebuilt.
   std::uint32_t starsRevision() const { return starsRevision_; }
   RenderCacheSlot& renderCache() const { return renderCache_; }
-  void accept(ObjectVisitor& visitor) override;
+  void accept(ObjectVisitor& visitor) const override;
 
   // Unit vector in the dome's own axes towards right ascension and declination (degrees):
   // (cos δ cos α, cos δ sin α, sin δ); the pole is local +Z.
@@ -168,7 +168,7 @@ class Lines : public SceneObject {
   void setSplineMode(LineSplineMode mode);
   std::uint32_t geometryRevision() const { return geometryRevision_; }
   RenderCacheSlot& renderCache() const { return renderCache_; }
-  void accept(ObjectVisitor& visitor) override;
+  void accept(ObjectVisitor& visitor) const override;
 
  private:
   std::vector<Vec3f> nodes_;
@@ -192,7 +192,7 @@ class LightSource : public SceneObject {
   float quadraticAttenuation = 0;
   float spotCutOff = 180;
   bool shining = true;
-  void accept(ObjectVisitor& visitor) override;
+  void accept(ObjectVisitor& visitor) const override;
 };
 
 struct FlareGradient {
@@ -235,11 +235,11 @@ class LensFlare : public SceneObject {
 
   // The size drawn now, in pixels (equals `size` when not dynamic).
   float currentSize() const { return dynamic ? currentSizePx_ : size; }
-  // Set by the renderer before drawing each frame: whether the flare's centre is on screen.
+  // Set before each frame is drawn (updateFlareVisibility): whether its centre is on screen.
   void setInView(bool inView) { inView_ = inView; }
   bool inView() const { return inView_; }
   void progress(double deltaTimeS) override;
-  void accept(ObjectVisitor& visitor) override;
+  void accept(ObjectVisitor& visitor) const override;
 
  private:
   float currentSizePx_ = 0;
@@ -254,7 +254,7 @@ class HudSprite : public MaterialObject {
   float width = 16;
   float height = 16;
   float alphaChannel = 1;
-  void accept(ObjectVisitor& visitor) override;
+  void accept(ObjectVisitor& visitor) const override;
 };
 
 // Screen-space text from a bitmap font, its top-left corner at Position (pixels from the
@@ -265,7 +265,7 @@ class HudText : public SceneObject {
   std::string text;
   Color modulateColor{1, 1, 1, 1};
   const BitmapFont* font = nullptr;
-  void accept(ObjectVisitor& visitor) override;
+  void accept(ObjectVisitor& visitor) const override;
 };
 
 }  // namespace orbelia::engine

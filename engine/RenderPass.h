@@ -8,6 +8,7 @@
 #include "engine/Camera.h"
 #include "engine/Gl.h"
 #include "engine/GlCapabilities.h"
+#include "engine/GlResources.h"
 #include "engine/Material.h"
 #include "engine/Math.h"
 #include "engine/Objects.h"
@@ -59,6 +60,23 @@ struct RenderPass {
   void useScreenProjection();
 };
 
+// Returns the object's display list, compiling it with build() when missing or stale.
+template <typename Build>
+const GlDisplayList& geometryList(RenderCacheSlot& slot, std::uint32_t revision,
+                                  const RenderPass& pass, Build&& build) {
+  auto compile = [&] {
+    auto fresh = std::make_unique<GeometryCache>();
+    fresh->list = GlDisplayList::create(pass.glNames);
+    fresh->revision = revision;
+    glNewList(fresh->list.name(), GL_COMPILE);
+    build();
+    glEndList();
+    return fresh;
+  };
+  auto isCurrent = [revision](const GeometryCache& cache) { return cache.revision == revision; };
+  return cachedRenderData<GeometryCache>(slot, compile, isCurrent).list;
+}
+
 // A colour as the four floats that glLightfv and glMaterialfv take.
 inline std::array<GLfloat, 4> glRgba(const Color& c) { return {c.r, c.g, c.b, c.a}; }
 
@@ -77,9 +95,6 @@ void drawSphere(const Sphere& sphere, RenderPass& pass);
 void drawDisk(const Disk& disk, RenderPass& pass);
 void drawLines(const Lines& lines, RenderPass& pass);
 void drawSkyDome(const SkyDome& dome, RenderPass& pass);
-// The step before drawing: records for every lens flare whether its centre is on screen this
-// frame, which its fade and its drawing then read.
-void updateLensFlares(SceneObject& root, const RenderPass& pass);
 void drawLensFlare(const LensFlare& flare, RenderPass& pass);
 void drawHudSprite(const HudSprite& sprite, RenderPass& pass);
 void drawHudText(const HudText& text, RenderPass& pass);

@@ -183,6 +183,6 @@ bool SceneObject::reparentTo(SceneObject& newParent) {
 
 void SceneObject::progress(double /*deltaTimeS*/) {}
 
-void SceneObject::accept(ObjectVisitor& visitor) { visitor.visit(*this); }
+void SceneObject::accept(ObjectVisitor& visitor) const { visitor.visit(*this); }
 
 }  // namespace orbelia::engine

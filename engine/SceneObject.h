@@ -108,7 +108,7 @@ class SceneObject {
   // Called on every cadencer step before the program's handler, with the step in seconds.
   virtual void progress(double deltaTimeS);
   // Dispatches to the visitor's overload for this object's kind.
-  virtual void accept(ObjectVisitor& visitor);
+  virtual void accept(ObjectVisitor& visitor) const;
 
  private:
   void invalidateAbsolute() const;
@@ -133,6 +133,11 @@ template <typename F>
 void forEachInTree(SceneObject& object, F&& f) {
   f(object);
   for (const auto& child : object.children()) forEachInTree(*child, f);
+}
+template <typename F>
+void forEachInTree(const SceneObject& object, F&& f) {
+  f(object);
+  for (const auto& child : object.children()) forEachInTree(std::as_const(*child), f);
 }
 
 }  // namespace orbelia::engine

@@ -1,6 +1,8 @@
 // The viewer's frame counting; drawing is handed to its renderer.
 #include "engine/Viewer.h"
 
+#include "engine/FlareVisibility.h"
+
 namespace orbelia::engine {
 
 Viewer::Viewer(Scene& scene, std::unique_ptr<Renderer> renderer)
@@ -9,13 +11,21 @@ Viewer::Viewer(Scene& scene, std::unique_ptr<Renderer> renderer)
 Viewer::~Viewer() = default;
 
 void Viewer::render(int widthPx, int heightPx) {
-  const ViewPort whole{0, 0, widthPx, heightPx, true};
+  const ViewPort whole{{0, 0, widthPx, heightPx}, true};
   render(widthPx, heightPx, {&whole, 1});
 }
 
 void Viewer::render(int surfaceWidthPx, int surfaceHeightPx, std::span<const ViewPort> views) {
   ++framesTotal_;
   ++framesSinceReset_;
+  if (camera != nullptr) {
+    for (const ViewPort& view : views) {
+      if (view.primary && !view.rect.empty()) {
+        updateFlareVisibility(scene_.root(), *camera, view.rect.width(), view.rect.height());
+        break;
+      }
+    }
+  }
   if (renderer_) renderer_->render(*this, scene_, surfaceWidthPx, surfaceHeightPx, views);
 }
 

@@ -13,6 +13,7 @@
 #include "engine/GlCapabilities.h"
 #include "engine/Math.h"
 #include "engine/Scene.h"
+#include "platform/Rect.h"
 
 namespace orbelia::engine {
 
@@ -21,10 +22,7 @@ class Viewer;
 // One picture on the drawing surface (a monitor of a window that spans several): its rectangle
 // in surface pixels, y down from the top-left. The camera's projection follows its own size.
 struct ViewPort {
-  int leftPx = 0;
-  int topPx = 0;
-  int widthPx = 0;
-  int heightPx = 0;
+  platform::Rect rect;
   // The view with the HUD; the lens flare's fade follows what this view sees.
   bool primary = true;
 };
@@ -34,8 +32,8 @@ struct ViewPort {
 class Renderer {
  public:
   virtual ~Renderer() = default;
-  virtual void render(const Viewer& viewer, Scene& scene, int surfaceWidthPx, int surfaceHeightPx,
-                      std::span<const ViewPort> views) = 0;
+  virtual void render(const Viewer& viewer, const Scene& scene, int surfaceWidthPx,
+                      int surfaceHeightPx, std::span<const ViewPort> views) = 0;
   // Lets go of every GL object it made: deleted while their context is current
   // (`contextCurrent`), else only forgotten, as a context that goes takes its objects along.
   // Drawing again afterwards makes them anew.
@@ -63,7 +61,8 @@ class Viewer {
 
   // Draws one frame of widthPx × heightPx and counts it.
   void render(int widthPx, int heightPx);
-  // Draws one frame made of several views of the surface and counts it once.
+  // Draws one frame made of several views of the surface and counts it once. The lens
+  // flares' visibility follows the primary view and is settled before the renderer draws.
   void render(int surfaceWidthPx, int surfaceHeightPx, std::span<const ViewPort> views);
 
   // The renderer's GL objects: released before the context they live in goes.

@@ -15,8 +15,7 @@ void TForm1::UpdateMonitorLayout() {
   monitorViews_ = layoutMonitorViews(platform_.os.monitors(), client, coversDesktop);
   frameViews_.clear();
   for (const MonitorView& view : monitorViews_) {
-    frameViews_.push_back({view.viewport.left, view.viewport.top, view.viewport.width(),
-                           view.viewport.height(), view.primary});
+    frameViews_.push_back({view.viewport, view.primary});
   }
   const int scalePercent = scene::hudScalePercentForDpi(monitorViews_.front().dpi);
   if (scalePercent != hudScalePercent_) {

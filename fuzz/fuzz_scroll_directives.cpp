@@ -27,11 +27,11 @@ class FuzzSurface : public ScrollTextSurface {
   }
   void waitForMessages(std::uint32_t) override {}
   int pixelsPerInch() override { return ppi; }
-  int textHeight(int sizePt) override { return sizePt * ppi / 72 + 2; }
+  int textHeight(int sizePt) override { return sizePt * ppi / kPointsPerInch + 2; }
   void textOut(PixelBuffer& strip, int x, int y, const std::string& text,
                const ScrollFont& font) override {
     // A block per character, as tall as the font: lines taller than the strip reach past it.
-    const int height = font.sizePt * ppi / 72;
+    const int height = font.sizePt * ppi / kPointsPerInch;
     for (std::size_t i = 0; i < text.size() && i < 64; ++i) {
       const int left = x + 6 * static_cast<int>(i);
       fillRect(strip, {left, y, left + 4, y + height}, kWhite);

@@ -9,27 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/Rect.h"
+
 namespace orbelia::platform {
 
 // A native window handle as an integer (HWND on Windows, Window on X11); 0 is none.
 using WindowHandle = std::uintptr_t;
-
-struct Point {
-  std::int32_t x = 0;
-  std::int32_t y = 0;
-  friend bool operator==(const Point&, const Point&) = default;
-};
-
-struct Rect {
-  std::int32_t left = 0;
-  std::int32_t top = 0;
-  std::int32_t right = 0;
-  std::int32_t bottom = 0;
-  std::int32_t width() const { return right - left; }
-  std::int32_t height() const { return bottom - top; }
-  bool empty() const { return right <= left || bottom <= top; }
-  friend bool operator==(const Rect&, const Rect&) = default;
-};
 
 // Pixels per inch at 100 % scale: the density the HUD is designed for.
 inline constexpr std::uint32_t kDesignDpi = 96;

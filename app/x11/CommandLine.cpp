@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <string_view>
 
+#include "dialog/PropertiesDialog.h"
+
 namespace orbelia::app::x11 {
 namespace {
 
@@ -66,7 +68,8 @@ constexpr OptionRow numberRow(const char* name, const char* valueName, bool whol
 // XScreenSaver's own GL hacks.
 constexpr double kLongestDelayUs = 100'000;
 // The properties dialog's range on Windows.
-constexpr double kShortestFocalLength = 30, kLongestFocalLength = 70;
+constexpr double kShortestFocalLength = dialog::kFocalLengthMin;
+constexpr double kLongestFocalLength = dialog::kFocalLengthMax;
 
 constexpr OptionRow kOptions[] = {
     modeRow("-window", Mode::desktopWindow, false, "a window on the desktop (the default)"),

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
+#include <utility>
 #include <vector>
 
 #include "dialog/Credits.h"
@@ -14,14 +16,21 @@
 namespace orbelia::dialog::win32 {
 namespace {
 
+using platform::win32::scaleForDpi;
+
 constexpr const char* kCaption = "Orbelia Screensaver";
 constexpr const char* kScrollerClass = "OrbeliaScrollText";
-// The dialog font at 96 pixels per inch: the classic dialog face at 8 points.
+// The dialog font: the classic dialog face at 8 points.
 constexpr const char* kDialogFace = "MS Shell Dlg";
 constexpr int kDialogFontPt = 8;
-// Client area and control places at 96 pixels per inch.
+// Sizes and places below are in pixels at platform::kDesignDpi.
 constexpr int kClientWidth = 313, kClientHeight = 223;
-constexpr UINT kBaseDpi = 96;
+constexpr int kThumbLength = 12;
+// The scroller on the About page, and the columns its text shows between.
+constexpr int kScrollerWidth = 300, kScrollerHeight = 160;
+constexpr int kScrollerLeftMargin = 10, kScrollerRightMargin = 290;
+// The slider's ticks, in focal-length units.
+constexpr int kTickSpacing = 10;
 // Posted when the tab control has switched pages, so that the scroller's loop does not run
 // inside the tab control's own handling of the click.
 constexpr UINT kPageChanged = WM_APP + 1;
@@ -36,71 +45,61 @@ enum ControlId : int {
 
 enum class Parent { form, tabSheet1 };
 
+// A rectangle given as the form's resource gives it: left, top, width and height.
+constexpr platform::Rect placed(int left, int top, int width, int height) {
+  return {left, top, left + width, top + height};
+}
+
+// One control: the member that holds it, where it lives, what it is and where it goes.
 struct ControlRow {
   HWND TPropDlg::*field;
   Parent parent;
   const char* className;
-  const char* caption;
+  const char* text;
   int id;
   DWORD style;
-  RECT bounds;  // left, top, width, height at 96 pixels per inch
+  platform::Rect designBounds;  // in the parent's client area at the design DPI
 };
 
-// In creation order, which is also the order of the tab stops.
-const ControlRow kControls[] = {
-    {nullptr,
-     Parent::form,
-     WC_BUTTONA,
-     "OK",
-     IDOK,
-     WS_TABSTOP | BS_DEFPUSHBUTTON,
-     {79, 196, 75, 25}},
-    {nullptr,
-     Parent::form,
-     WC_BUTTONA,
-     "Cancel",
-     IDCANCEL,
-     WS_TABSTOP | BS_PUSHBUTTON,
-     {159, 196, 75, 25}},
-    {nullptr,
-     Parent::form,
-     WC_TABCONTROLA,
-     "",
-     idPageControl,
-     WS_TABSTOP | WS_CLIPSIBLINGS,
-     {4, 4, 308, 188}},
-    {nullptr, Parent::tabSheet1, WC_STATICA, "", idImage1, SS_BITMAP, {0, 0, 120, 160}},
-    {nullptr,
-     Parent::tabSheet1,
-     WC_BUTTONA,
-     "Show Constellations",
-     idCheckBox1,
-     WS_TABSTOP | BS_AUTOCHECKBOX,
-     {128, 4, 157, 17}},
-    {nullptr,
-     Parent::tabSheet1,
-     WC_STATICA,
-     "Camera focal length:",
-     idLabel1,
-     SS_LEFT | SS_NOPREFIX,
-     {132, 32, 97, 13}},
-    {nullptr,
-     Parent::tabSheet1,
-     TRACKBAR_CLASSA,
-     "",
-     idTrackBar1,
-     WS_TABSTOP | TBS_HORZ | TBS_BOTTOM | TBS_AUTOTICKS | TBS_FIXEDLENGTH,
-     {128, 52, 169, 33}},
-};
-// The scroller on the About page, and its bounds inside it (pixels at 96 per inch).
-constexpr int kScrollerWidth = 300, kScrollerHeight = 160;
-constexpr int kScrollerLeftMargin = 10, kScrollerRightMargin = 290;
-constexpr int kThumbLength = 12;
+}  // namespace
 
-int Scale(int value, UINT dpi) { return MulDiv(value, static_cast<int>(dpi), kBaseDpi); }
+// Every control, in creation order, which is also the order of the tab stops.
+struct ControlTable {
+  static const ControlRow rows[7];
+  // Where the control held in `field` goes, at the design DPI.
+  static const platform::Rect& designBounds(HWND TPropDlg::*field) {
+    return std::find_if(std::begin(rows), std::end(rows),
+                        [field](const ControlRow& row) { return row.field == field; })
+        ->designBounds;
+  }
+};
+
+// clang-format off
+const ControlRow ControlTable::rows[7] = {
+    // member                parent             class            text
+    //   id             style                                           left, top, width, height
+    {&TPropDlg::OKBtn,        Parent::form,      WC_BUTTONA,      "OK",
+       IDOK,          WS_TABSTOP | BS_DEFPUSHBUTTON,                    placed(79, 196, 75, 25)},
+    {&TPropDlg::CancelBtn,    Parent::form,      WC_BUTTONA,      "Cancel",
+       IDCANCEL,      WS_TABSTOP | BS_PUSHBUTTON,                       placed(159, 196, 75, 25)},
+    {&TPropDlg::PageControl1, Parent::form,      WC_TABCONTROLA,  "",
+       idPageControl, WS_TABSTOP | WS_CLIPSIBLINGS,                     placed(4, 4, 308, 188)},
+    {&TPropDlg::Image1,       Parent::tabSheet1, WC_STATICA,      "",
+       idImage1,      SS_BITMAP,                                        placed(0, 0, 120, 160)},
+    {&TPropDlg::CheckBox1,    Parent::tabSheet1, WC_BUTTONA,      "Show Constellations",
+       idCheckBox1,   WS_TABSTOP | BS_AUTOCHECKBOX,                     placed(128, 4, 157, 17)},
+    {&TPropDlg::Label1,       Parent::tabSheet1, WC_STATICA,      "Camera focal length:",
+       idLabel1,      SS_LEFT | SS_NOPREFIX,                            placed(132, 32, 97, 13)},
+    {&TPropDlg::TrackBar1,    Parent::tabSheet1, TRACKBAR_CLASSA, "",
+       idTrackBar1,   WS_TABSTOP | TBS_HORZ | TBS_BOTTOM | TBS_AUTOTICKS | TBS_FIXEDLENGTH,
+                                                                        placed(128, 52, 169, 33)},
+};
+// clang-format on
+
+namespace {
 
 // A dialog template with no controls: the controls come from the table above.
-std::vector<WORD> DialogTemplate(DWORD style, const char* title) {
+std::vector<WORD> dialogTemplate(DWORD style, const char* title) {
   DLGTEMPLATE header{};
   header.style = style;
   std::vector<WORD> words(sizeof(DLGTEMPLATE) / sizeof(WORD));
@@ -112,81 +111,27 @@ std::vector<WORD> DialogTemplate(DWORD style, const char* title) {
   return words;
 }
 
-// The functions of newer Windows versions, looked up at run time.
-template <typename Function>
-Function LookUp(const char* library, const char* name) {
-  HMODULE module = GetModuleHandleA(library);
-  if (module == nullptr) module = LoadLibraryA(library);
-  if (module == nullptr) return nullptr;
-  return reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(module, name)));
-}
-
-UINT DpiOf(HWND window) {
-  using GetDpiForWindowFn = UINT(WINAPI*)(HWND);
-  static const auto getDpiForWindow = LookUp<GetDpiForWindowFn>("user32.dll", "GetDpiForWindow");
-  if (getDpiForWindow != nullptr) {
-    const UINT dpi = getDpiForWindow(window);
-    if (dpi != 0) return dpi;
-  }
-  HDC dc = GetDC(window);
-  const int dpi = dc != nullptr ? GetDeviceCaps(dc, LOGPIXELSX) : 0;
-  if (dc != nullptr) ReleaseDC(window, dc);
-  return dpi > 0 ? static_cast<UINT>(dpi) : kBaseDpi;
-}
-
-// Lets the dialog lay itself out on a DPI change instead of the system rescaling it.
-void TakeOverDpiChanges(HWND dialog) {
-  using SetBehaviorFn = BOOL(WINAPI*)(HWND, int, int);
-  static const auto setBehavior = LookUp<SetBehaviorFn>("user32.dll", "SetDialogDpiChangeBehavior");
-  constexpr int kDisableAll = 1;  // DDC_DISABLE_ALL
-  if (setBehavior != nullptr) setBehavior(dialog, kDisableAll, kDisableAll);
-}
-
-// The themed page background that tab pages have.
-void UseTabPageBackground(HWND page) {
-  using EnableFn = HRESULT(WINAPI*)(HWND, DWORD);
-  static const auto enable = LookUp<EnableFn>("uxtheme.dll", "EnableThemeDialogTexture");
-  constexpr DWORD kEnableTab = 0x00000006;  // ETDT_ENABLETAB
-  if (enable != nullptr) enable(page, kEnableTab);
-}
-
-RECT WindowRectForClient(int width, int height, DWORD style, DWORD exStyle, UINT dpi) {
-  RECT rect{0, 0, width, height};
-  using AdjustFn = BOOL(WINAPI*)(LPRECT, DWORD, BOOL, DWORD, UINT);
-  static const auto adjustForDpi = LookUp<AdjustFn>("user32.dll", "AdjustWindowRectExForDpi");
-  if (adjustForDpi == nullptr || !adjustForDpi(&rect, style, FALSE, exStyle, dpi)) {
-    AdjustWindowRectEx(&rect, style, FALSE, exStyle);
-  }
-  return rect;
-}
-
-HBITMAP CreateBitmap24(const PixelBuffer& picture) {
-  if (picture.empty()) return nullptr;
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-  info.bmiHeader.biWidth = picture.width;
-  info.bmiHeader.biHeight = -picture.height;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
-  void* bits = nullptr;
-  HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  if (bitmap == nullptr || bits == nullptr) return bitmap;
-  std::memcpy(bits, picture.pixels.data(), picture.pixels.size() * sizeof(Colour));
-  return bitmap;
+const DLGTEMPLATE& asTemplate(const std::vector<WORD>& words) {
+  return *reinterpret_cast<const DLGTEMPLATE*>(words.data());
 }
 
 }  // namespace
 
-TPropDlg::TPropDlg(HINSTANCE instance, HICON icon)
-    : instance_(instance),
-      icon_(icon),
-      scrollerClass_(instance, kScrollerClass, &ScrollTextWindow::windowProc, 0, nullptr) {}
-
-TPropDlg::~TPropDlg() {
-  if (font_ != nullptr) DeleteObject(font_);
-  if (image1Bitmap_ != nullptr) DeleteObject(image1Bitmap_);
+HWND TPropDlg::TabSheet::create(HINSTANCE instance, HWND dialog, bool visible) {
+  const std::vector<WORD> words =
+      dialogTemplate(WS_CHILD | DS_CONTROL | (visible ? WS_VISIBLE : 0), "");
+  return createChild(instance, asTemplate(words), dialog);
 }
+
+TPropDlg::TPropDlg(HINSTANCE instance, HICON icon)
+    : DialogBase("dialog message"),
+      instance_(instance),
+      icon_(icon),
+      scrollerClass_(instance, kScrollerClass, 0, nullptr),
+      user32_("user32.dll"),
+      uxtheme_("uxtheme.dll") {}
+
+TPropDlg::~TPropDlg() = default;
 
 ModalResult TPropDlg::ShowModal(PropertiesValues& values, platform::WindowHandle owner) {
   INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_TAB_CLASSES | ICC_BAR_CLASSES};
@@ -196,83 +141,39 @@ ModalResult TPropDlg::ShowModal(PropertiesValues& values, platform::WindowHandle
   owner_ = ownerWindow != nullptr && IsWindow(ownerWindow) ? ownerWindow : nullptr;
   result_ = ModalResult::mrCancel;
   closing_ = false;
-  const std::vector<WORD> dialogTemplate =
-      DialogTemplate(WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_CENTER, kCaption);
-  DialogBoxIndirectParamA(instance_, reinterpret_cast<const DLGTEMPLATE*>(dialogTemplate.data()),
-                          owner_, &TPropDlg::DialogProc, reinterpret_cast<LPARAM>(this));
+  const std::vector<WORD> words =
+      dialogTemplate(WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_CENTER, kCaption);
+  runModal(instance_, asTemplate(words), owner_);
   values_ = nullptr;
   return result_;
 }
 
-// --- window procedures -----------------------------------------------------------------
+// --- messages --------------------------------------------------------------------------
 
-INT_PTR CALLBACK TPropDlg::DialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_INITDIALOG) {
-    auto* self = reinterpret_cast<TPropDlg*>(lParam);
-    SetWindowLongPtrA(window, DWLP_USER, lParam);
-    self->PropDlg = window;
-  }
-  auto* self = reinterpret_cast<TPropDlg*>(GetWindowLongPtrA(window, DWLP_USER));
-  if (self == nullptr) return FALSE;
-  // Nothing may unwind through the system's frames: a failing handler leaves the message to
-  // the dialog's default handling.
-  try {
-    return self->HandleMessage(message, wParam, lParam);
-  } catch (...) {
-    return FALSE;
-  }
-}
-
-INT_PTR CALLBACK TPropDlg::PageProc(HWND, UINT, WPARAM, LPARAM) {
-  // The pages only hold controls; the dialog reads them directly.
-  return FALSE;
-}
-
-INT_PTR TPropDlg::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+INT_PTR TPropDlg::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_INITDIALOG:
+      PropDlg = hwnd();
       InitDialog();
       return FALSE;  // the focus is set
     case WM_COMMAND:
-      if (HIWORD(wParam) != BN_CLICKED) return FALSE;
-      if (LOWORD(wParam) == IDOK) {
-        OKBtnClick();
-        Close(ModalResult::mrOk);
-        return TRUE;
-      }
-      if (LOWORD(wParam) == IDCANCEL) {
-        CancelBtnClick();
-        Close(ModalResult::mrCancel);
-        return TRUE;
-      }
+      return onCommand(wParam);
+    case WM_NOTIFY:
+      onNotify(*reinterpret_cast<const NMHDR*>(lParam));
       return FALSE;
-    case WM_NOTIFY: {
-      const auto* header = reinterpret_cast<const NMHDR*>(lParam);
-      if (header->hwndFrom == PageControl1 && header->code == TCN_SELCHANGE) {
-        ShowActivePage();
-        PostMessageA(PropDlg, kPageChanged, 0, 0);
-      }
-      return FALSE;
-    }
     case kPageChanged:
       PageControl1Change();
       return TRUE;
     case WM_SYSCOMMAND:
       WMSysCommand(wParam);
       return FALSE;  // on to the default handling
-    case WM_CLOSE: {
-      bool canClose = true;
-      FormCloseQuery(canClose);
-      if (canClose) {
-        FormClose();
-        Close(ModalResult::mrCancel);
-      }
+    case WM_CLOSE:
+      onClose();
       return TRUE;
-    }
     case WM_DPICHANGED: {
       const RECT* suggested = reinterpret_cast<const RECT*>(lParam);
       const POINT topLeft{suggested->left, suggested->top};
-      Layout(HIWORD(wParam), &topLeft);
+      layOut(HIWORD(wParam), &topLeft);
       return TRUE;
     }
     case WM_DESTROY:
@@ -284,64 +185,67 @@ INT_PTR TPropDlg::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   }
 }
 
+INT_PTR TPropDlg::onCommand(WPARAM wParam) {
+  if (HIWORD(wParam) != BN_CLICKED) return FALSE;
+  switch (LOWORD(wParam)) {
+    case IDOK:
+      OKBtnClick();
+      Close(ModalResult::mrOk);
+      return TRUE;
+    case IDCANCEL:
+      CancelBtnClick();
+      Close(ModalResult::mrCancel);
+      return TRUE;
+    default:
+      return FALSE;
+  }
+}
+
+void TPropDlg::onNotify(const NMHDR& header) {
+  if (header.hwndFrom == PageControl1 && header.code == TCN_SELCHANGE) {
+    showActivePage();
+    PostMessageA(PropDlg, kPageChanged, 0, 0);
+  }
+}
+
+void TPropDlg::onClose() {
+  bool canClose = true;
+  FormCloseQuery(canClose);
+  if (!canClose) return;
+  FormClose();
+  Close(ModalResult::mrCancel);
+}
+
 // --- handlers --------------------------------------------------------------------------
 
 void TPropDlg::InitDialog() {
-  TakeOverDpiChanges(PropDlg);
+  useDialogDpiBehaviour(PropDlg);
   if (icon_ != nullptr) {
     SendMessageA(PropDlg, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon_));
     SendMessageA(PropDlg, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon_));
   }
-  CreateControls();
+  createControls();
   FormCreate();
   SendMessageA(TrackBar1, TBM_SETRANGEMIN, FALSE, kFocalLengthMin);
   SendMessageA(TrackBar1, TBM_SETRANGEMAX, FALSE, kFocalLengthMax);
-  SendMessageA(TrackBar1, TBM_SETTICFREQ, 10, 0);
+  SendMessageA(TrackBar1, TBM_SETTICFREQ, kTickSpacing, 0);
   SendMessageA(TrackBar1, TBM_SETPOS, TRUE,
                std::clamp(values_->focalLength, kFocalLengthMin, kFocalLengthMax));
   SendMessageA(CheckBox1, BM_SETCHECK, values_->showConstellations ? BST_CHECKED : BST_UNCHECKED,
                0);
-  Layout(DpiOf(PropDlg), nullptr);
+  layOut(dpi_.ofWindow(PropDlg), nullptr);
   SetFocus(OKBtn);
 }
 
-void TPropDlg::CreateControls() {
+void TPropDlg::createControls() {
   // The pages lie over the tab control's display area, above it so that it never paints
   // over them; dialog navigation runs through the tab stops as a cycle all the same.
-  for (const ControlRow& row : kControls) {
-    if (row.parent == Parent::tabSheet1 && TabSheet1 == nullptr) {
-      TabSheet1 = CreatePage(true);
-      TabSheet2 = CreatePage(false);
-    }
-    HWND parent = row.parent == Parent::form ? PropDlg : TabSheet1;
-    HWND control = CreateWindowExA(
-        0, row.className, row.caption, WS_CHILD | WS_VISIBLE | row.style, 0, 0, 0, 0, parent,
+  for (const ControlRow& row : ControlTable::rows) {
+    if (row.parent == Parent::tabSheet1 && TabSheet1.hwnd() == nullptr) addPages();
+    HWND parent = row.parent == Parent::form ? PropDlg : TabSheet1.hwnd();
+    this->*row.field = CreateWindowExA(
+        0, row.className, row.text, WS_CHILD | WS_VISIBLE | row.style, 0, 0, 0, 0, parent,
         reinterpret_cast<HMENU>(static_cast<INT_PTR>(row.id)), instance_, nullptr);
-    switch (row.id) {
-      case IDOK:
-        OKBtn = control;
-        break;
-      case IDCANCEL:
-        CancelBtn = control;
-        break;
-      case idPageControl:
-        PageControl1 = control;
-        break;
-      case idImage1:
-        Image1 = control;
-        break;
-      case idLabel1:
-        Label1 = control;
-        break;
-      case idCheckBox1:
-        CheckBox1 = control;
-        break;
-      case idTrackBar1:
-        TrackBar1 = control;
-        break;
-      default:
-        break;
-    }
   }
   TCITEMA item{};
   item.mask = TCIF_TEXT;
@@ -350,41 +254,55 @@ void TPropDlg::CreateControls() {
   item.pszText = const_cast<char*>("About");
   SendMessageA(PageControl1, TCM_INSERTITEMA, 1, reinterpret_cast<LPARAM>(&item));
   SendMessageA(PageControl1, TCM_SETCURSEL, 0, 0);
-  SetWindowPos(TabSheet2, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-  SetWindowPos(TabSheet1, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  for (const TabSheet* sheet : {&TabSheet2, &TabSheet1}) {
+    SetWindowPos(sheet->hwnd(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  }
 }
 
-HWND TPropDlg::CreatePage(bool visible) {
-  const std::vector<WORD> pageTemplate =
-      DialogTemplate(WS_CHILD | DS_CONTROL | (visible ? WS_VISIBLE : 0), "");
-  HWND page = CreateDialogIndirectParamA(instance_,
-                                         reinterpret_cast<const DLGTEMPLATE*>(pageTemplate.data()),
-                                         PropDlg, &TPropDlg::PageProc, 0);
-  TakeOverDpiChanges(page);
-  UseTabPageBackground(page);
-  return page;
+void TPropDlg::addPages() {
+  // The themed page background that tab pages have (ETDT_ENABLETAB).
+  using EnableThemeTextureFn = HRESULT(WINAPI*)(HWND, DWORD);
+  const auto enableThemeTexture =
+      uxtheme_.function<EnableThemeTextureFn>("EnableThemeDialogTexture");
+  constexpr DWORD kEnableTab = 0x00000006;
+  for (auto [sheet, visible] : {std::pair{&TabSheet1, true}, std::pair{&TabSheet2, false}}) {
+    HWND page = sheet->create(instance_, PropDlg, visible);
+    useDialogDpiBehaviour(page);
+    if (enableThemeTexture != nullptr) enableThemeTexture(page, kEnableTab);
+  }
+}
+
+// Lets the dialog lay itself out on a DPI change instead of the system rescaling it.
+void TPropDlg::useDialogDpiBehaviour(HWND dialog) const {
+  using SetBehaviourFn = BOOL(WINAPI*)(HWND, int, int);
+  const auto setBehaviour = user32_.function<SetBehaviourFn>("SetDialogDpiChangeBehavior");
+  constexpr int kDisableAll = 1;  // DDC_DISABLE_ALL
+  if (setBehaviour != nullptr && dialog != nullptr) setBehaviour(dialog, kDisableAll, kDisableAll);
 }
 
 void TPropDlg::FormCreate() {
-  FScroller = std::make_unique<ScrollTextWindow>(instance_, kScrollerClass);
+  FScroller = std::make_unique<ScrollTextWindow>(scrollerClass_);
   FScroller->setDefaultFace(kDialogFace);
-  FScroller->create(TabSheet2, PropDlg);
+  FScroller->create(TabSheet2.hwnd(), PropDlg);
   TScrollText& scroller = FScroller->scroller();
   scroller.Font = {"Courier New", 12, true, false};
   scroller.SetLines(creditLines());
 }
 
-void TPropDlg::ShowActivePage() {
-  const bool about = SendMessageA(PageControl1, TCM_GETCURSEL, 0, 0) == 1;
-  ShowWindow(TabSheet1, about ? SW_HIDE : SW_SHOW);
-  ShowWindow(TabSheet2, about ? SW_SHOW : SW_HIDE);
+bool TPropDlg::aboutPageActive() const {
+  return SendMessageA(PageControl1, TCM_GETCURSEL, 0, 0) == 1;
+}
+
+void TPropDlg::showActivePage() {
+  const bool about = aboutPageActive();
+  ShowWindow(TabSheet1.hwnd(), about ? SW_HIDE : SW_SHOW);
+  ShowWindow(TabSheet2.hwnd(), about ? SW_SHOW : SW_HIDE);
 }
 
 void TPropDlg::PageControl1Change() {
   if (closing_ || !FScroller) return;
   TScrollText& scroller = FScroller->scroller();
-  const bool about = SendMessageA(PageControl1, TCM_GETCURSEL, 0, 0) == 1;
-  if (!about) {
+  if (!aboutPageActive()) {
     scroller.StopScrolling();
     return;
   }
@@ -402,7 +320,7 @@ void TPropDlg::PageControl1Change() {
       // A malformed font line ends the run; the last frame stays and the dialog goes on.
       return;
     }
-  } while (restartScroller_ && !closing_ && SendMessageA(PageControl1, TCM_GETCURSEL, 0, 0) == 1);
+  } while (restartScroller_ && !closing_ && aboutPageActive());
 }
 
 void TPropDlg::OKBtnClick() {
@@ -439,84 +357,107 @@ void TPropDlg::Close(ModalResult result) {
 
 // --- layout ----------------------------------------------------------------------------
 
-void TPropDlg::ApplyFont(UINT dpi) {
+void TPropDlg::layOut(UINT dpi, const POINT* topLeft) {
+  applyFont(dpi);
+  placeControls(dpi);
+  fitLabelToText(dpi);
+  fillTabDisplayArea();
+  sizeScroller(dpi);
+  showConfigurationPicture(dpi);
+  placeDialog(dpi, topLeft);
+  InvalidateRect(PropDlg, nullptr, TRUE);
+}
+
+void TPropDlg::applyFont(UINT dpi) {
   LOGFONTA logFont{};
-  logFont.lfHeight = -MulDiv(kDialogFontPt, static_cast<int>(dpi), 72);
+  logFont.lfHeight = -fontPixelHeight(kDialogFontPt, static_cast<int>(dpi));
   logFont.lfWeight = FW_NORMAL;
   logFont.lfCharSet = DEFAULT_CHARSET;
   lstrcpynA(logFont.lfFaceName, kDialogFace, LF_FACESIZE);
-  HFONT font = CreateFontIndirectA(&logFont);
-  if (font == nullptr) return;
+  platform::win32::GdiObject font(CreateFontIndirectA(&logFont));
+  if (!font) return;
   for (HWND control : {OKBtn, CancelBtn, PageControl1, Label1, CheckBox1, TrackBar1}) {
-    SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(font.get()), FALSE);
   }
-  if (font_ != nullptr) DeleteObject(font_);
-  font_ = font;
+  // The controls hold the new font now: the old one may go.
+  dialogFont_ = std::move(font);
 }
 
-void TPropDlg::SetPictures(UINT dpi) {
-  HBITMAP bitmap =
-      CreateBitmap24(scalePicture(configurationPicture(), Scale(120, dpi), Scale(160, dpi)));
-  SendMessageA(Image1, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(bitmap));
-  if (image1Bitmap_ != nullptr) DeleteObject(image1Bitmap_);
-  image1Bitmap_ = bitmap;
-
-  TScrollText& scroller = FScroller->scroller();
-  const int width = Scale(kScrollerWidth, dpi), height = Scale(kScrollerHeight, dpi);
-  FScroller->setPixelsPerInch(static_cast<int>(dpi));
-  scroller.SetForeImage(scalePicture(aboutForeground(), width, height));
-  scroller.SetBackImage(scalePicture(aboutBackground(), width, height));
-  scroller.ScrollBottom = height;
-  scroller.ScrollTop = 0;
-  scroller.LeftMargin = Scale(kScrollerLeftMargin, dpi);
-  scroller.RightMargin = Scale(kScrollerRightMargin, dpi);
-  scroller.Loaded();
+void TPropDlg::placeControls(UINT dpi) {
+  for (const ControlRow& row : ControlTable::rows) {
+    const platform::Rect& r = row.designBounds;
+    MoveWindow(this->*row.field, scaleForDpi(r.left, dpi), scaleForDpi(r.top, dpi),
+               scaleForDpi(r.width(), dpi), scaleForDpi(r.height(), dpi), FALSE);
+  }
+  SendMessageA(TrackBar1, TBM_SETTHUMBLENGTH, static_cast<WPARAM>(scaleForDpi(kThumbLength, dpi)),
+               0);
 }
 
-void TPropDlg::Layout(UINT dpi, const POINT* topLeft) {
-  dpi_ = dpi;
-  ApplyFont(dpi);
-  for (const ControlRow& row : kControls) {
-    HWND control = GetDlgItem(row.parent == Parent::form ? PropDlg : TabSheet1, row.id);
-    MoveWindow(control, Scale(row.bounds.left, dpi), Scale(row.bounds.top, dpi),
-               Scale(row.bounds.right, dpi), Scale(row.bounds.bottom, dpi), FALSE);
-  }
-  // The label is as wide as its text, as an auto-sized label is.
-  if (HDC dc = GetDC(Label1)) {
-    HGDIOBJ old = SelectObject(dc, font_);
-    SIZE extent{};
+void TPropDlg::fitLabelToText(UINT dpi) {
+  // The label is as wide as its text, as an auto-sized label is, and at least as tall as
+  // its place.
+  const int labelHeight = ControlTable::designBounds(&TPropDlg::Label1).height();
+  HDC dc = GetDC(Label1);
+  if (dc == nullptr) return;
+  SIZE extent{};
+  {
+    platform::win32::SelectedObject font(dc, dialogFont_.get());
     char text[64] = {};
     const int length = GetWindowTextA(Label1, text, sizeof(text));
     GetTextExtentPoint32A(dc, text, length, &extent);
-    SelectObject(dc, old);
-    ReleaseDC(Label1, dc);
-    SetWindowPos(Label1, nullptr, 0, 0, extent.cx, std::max<LONG>(extent.cy, Scale(13, dpi)),
-                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   }
-  SendMessageA(TrackBar1, TBM_SETTHUMBLENGTH, static_cast<WPARAM>(Scale(kThumbLength, dpi)), 0);
+  ReleaseDC(Label1, dc);
+  SetWindowPos(Label1, nullptr, 0, 0, extent.cx,
+               std::max<LONG>(extent.cy, scaleForDpi(labelHeight, dpi)),
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
 
-  // The pages fill the tab control's display area.
+void TPropDlg::fillTabDisplayArea() {
   RECT page{};
   GetClientRect(PageControl1, &page);
   SendMessageA(PageControl1, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&page));
   MapWindowPoints(PageControl1, PropDlg, reinterpret_cast<POINT*>(&page), 2);
-  for (HWND sheet : {TabSheet1, TabSheet2}) {
-    MoveWindow(sheet, page.left, page.top, page.right - page.left, page.bottom - page.top, FALSE);
+  for (const TabSheet* sheet : {&TabSheet1, &TabSheet2}) {
+    MoveWindow(sheet->hwnd(), page.left, page.top, page.right - page.left, page.bottom - page.top,
+               FALSE);
   }
+}
 
+void TPropDlg::sizeScroller(UINT dpi) {
   TScrollText& scroller = FScroller->scroller();
   if (scroller.Running()) {
     // A run keeps the geometry it started with: end it and start again at the new size.
     restartScroller_ = true;
     scroller.StopScrolling();
   }
-  SetPictures(dpi);
-  FScroller->setBounds(0, 0, Scale(kScrollerWidth, dpi), Scale(kScrollerHeight, dpi));
+  const int width = scaleForDpi(kScrollerWidth, dpi), height = scaleForDpi(kScrollerHeight, dpi);
+  FScroller->setPixelsPerInch(static_cast<int>(dpi));
+  scroller.SetForeImage(scalePicture(aboutForeground(), width, height));
+  scroller.SetBackImage(scalePicture(aboutBackground(), width, height));
+  scroller.ScrollBottom = height;
+  scroller.ScrollTop = 0;
+  scroller.LeftMargin = scaleForDpi(kScrollerLeftMargin, dpi);
+  scroller.RightMargin = scaleForDpi(kScrollerRightMargin, dpi);
+  scroller.Loaded();
+  FScroller->setBounds(0, 0, width, height);
+}
 
+void TPropDlg::showConfigurationPicture(UINT dpi) {
+  const platform::Rect& place = ControlTable::designBounds(&TPropDlg::Image1);
+  const PixelBuffer picture = scalePicture(configurationPicture(), scaleForDpi(place.width(), dpi),
+                                           scaleForDpi(place.height(), dpi));
+  platform::win32::GdiObject bitmap =
+      platform::win32::createBitmap32(picture.pixels.data(), picture.width, picture.height);
+  SendMessageA(Image1, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(bitmap.get()));
+  // The control shows the new bitmap now: the old one may go.
+  configurationBitmap_ = std::move(bitmap);
+}
+
+void TPropDlg::placeDialog(UINT dpi, const POINT* topLeft) {
   const DWORD style = static_cast<DWORD>(GetWindowLongPtrA(PropDlg, GWL_STYLE));
   const DWORD exStyle = static_cast<DWORD>(GetWindowLongPtrA(PropDlg, GWL_EXSTYLE));
-  const RECT frame =
-      WindowRectForClient(Scale(kClientWidth, dpi), Scale(kClientHeight, dpi), style, exStyle, dpi);
+  const RECT frame = dpi_.frameForClient(scaleForDpi(kClientWidth, dpi),
+                                         scaleForDpi(kClientHeight, dpi), style, exStyle, dpi);
   const int width = frame.right - frame.left, height = frame.bottom - frame.top;
   POINT at{};
   if (topLeft != nullptr) {
@@ -533,7 +474,6 @@ void TPropDlg::Layout(UINT dpi, const POINT* topLeft) {
           work.top + (work.bottom - work.top - height) / 2};
   }
   SetWindowPos(PropDlg, nullptr, at.x, at.y, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
-  InvalidateRect(PropDlg, nullptr, TRUE);
 }
 
 }  // namespace orbelia::dialog::win32

@@ -10,24 +10,42 @@
 
 #include "dialog/PropertiesDialog.h"
 #include "dialog/win32/ScrollTextWindow.h"
+#include "platform/Platform.h"
+#include "platform/win32/Dpi.h"
+#include "platform/win32/Gdi.h"
+#include "platform/win32/SystemLibrary.h"
+#include "platform/win32/WindowBase.h"
 #include "platform/win32/WindowClass.h"
 
 namespace orbelia::dialog::win32 {
 
-class TPropDlg final : public PropertiesDialog {
+class TPropDlg final : public PropertiesDialog, private platform::win32::DialogBase {
+  // The dialog's controls as one table (PropDlg.cpp): each row names the member it fills.
+  friend struct ControlTable;
+
  public:
   // icon: shown in the caption and the task switcher (may be null).
   TPropDlg(HINSTANCE instance, HICON icon);
   ~TPropDlg() override;
-  TPropDlg(const TPropDlg&) = delete;
-  TPropDlg& operator=(const TPropDlg&) = delete;
 
   ModalResult ShowModal(PropertiesValues& values, platform::WindowHandle owner) override;
 
  private:
-  static INT_PTR CALLBACK DialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-  static INT_PTR CALLBACK PageProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-  INT_PTR HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+  // A page of the tab control: a child dialog that only holds controls, which the dialog
+  // reads directly.
+  class TabSheet final : public platform::win32::DialogBase {
+   public:
+    TabSheet() : DialogBase("dialog page message") {}
+    HWND create(HINSTANCE instance, HWND dialog, bool visible);
+
+   private:
+    INT_PTR handleMessage(UINT, WPARAM, LPARAM) override { return FALSE; }
+  };
+
+  INT_PTR handleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+  INT_PTR onCommand(WPARAM wParam);
+  void onNotify(const NMHDR& header);
+  void onClose();
 
   // Handlers.
   void InitDialog();
@@ -40,38 +58,50 @@ class TPropDlg final : public PropertiesDialog {
   void WMSysCommand(WPARAM command);
   void Close(ModalResult result);
 
-  void CreateControls();
-  HWND CreatePage(bool visible);
-  void ShowActivePage();
-  // Places every control for dpi and sizes the dialog; keeps its top-left corner where
-  // topLeft says, or centres it on its monitor when topLeft is null.
-  void Layout(UINT dpi, const POINT* topLeft);
-  void ApplyFont(UINT dpi);
-  void SetPictures(UINT dpi);
+  void createControls();
+  void addPages();
+  void showActivePage();
+  bool aboutPageActive() const;
+  void useDialogDpiBehaviour(HWND dialog) const;
+
+  // The layout for dpi, in the order it runs: the font, every control's place, the label's
+  // width, the pages over the tab control's display area, the scroller and its pictures, and
+  // the dialog's own frame. The dialog keeps its top-left corner where topLeft says, or is
+  // centred on its monitor when topLeft is null.
+  void layOut(UINT dpi, const POINT* topLeft);
+  void applyFont(UINT dpi);
+  void placeControls(UINT dpi);
+  void fitLabelToText(UINT dpi);
+  void fillTabDisplayArea();
+  void sizeScroller(UINT dpi);
+  void showConfigurationPicture(UINT dpi);
+  void placeDialog(UINT dpi, const POINT* topLeft);
 
   HINSTANCE instance_;
   HICON icon_;
   platform::win32::WindowClass scrollerClass_;
+  platform::win32::DpiQuery dpi_;
+  platform::win32::SystemLibrary user32_;
+  platform::win32::SystemLibrary uxtheme_;
   PropertiesValues* values_ = nullptr;
   HWND owner_ = nullptr;
   ModalResult result_ = ModalResult::mrCancel;
   bool closing_ = false;
   bool restartScroller_ = false;
-  UINT dpi_ = 96;
 
   HWND PropDlg = nullptr;
   HWND OKBtn = nullptr;
   HWND CancelBtn = nullptr;
   HWND PageControl1 = nullptr;
-  HWND TabSheet1 = nullptr;
-  HWND TabSheet2 = nullptr;
+  TabSheet TabSheet1;
+  TabSheet TabSheet2;
   HWND Image1 = nullptr;
   HWND Label1 = nullptr;
   HWND CheckBox1 = nullptr;
   HWND TrackBar1 = nullptr;
   std::unique_ptr<ScrollTextWindow> FScroller;
-  HFONT font_ = nullptr;
-  HBITMAP image1Bitmap_ = nullptr;
+  platform::win32::GdiObject dialogFont_;
+  platform::win32::GdiObject configurationBitmap_;
 };
 
 }  // namespace orbelia::dialog::win32

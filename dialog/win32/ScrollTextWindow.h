@@ -6,21 +6,21 @@
 #include <windows.h>
 
 #include "dialog/ScrollText.h"
+#include "platform/win32/Gdi.h"
+#include "platform/win32/WindowBase.h"
+#include "platform/win32/WindowClass.h"
 
 namespace orbelia::dialog::win32 {
 
-class ScrollTextWindow final : public ScrollTextSurface {
+class ScrollTextWindow final : public ScrollTextSurface, private platform::win32::WindowBase {
  public:
-  // The window class must have been registered with ScrollTextWindow::windowProc.
-  ScrollTextWindow(HINSTANCE instance, const char* className);
+  explicit ScrollTextWindow(const platform::win32::WindowClass& windowClass);
   ~ScrollTextWindow() override;
-  ScrollTextWindow(const ScrollTextWindow&) = delete;
-  ScrollTextWindow& operator=(const ScrollTextWindow&) = delete;
 
   // Creates the window in parent; dialog is the top-level window whose keys the pump
   // translates (Enter, Esc, Tab). False when the window could not be made.
   bool create(HWND parent, HWND dialog);
-  HWND handle() const { return window_; }
+  HWND handle() const { return hwnd(); }
   TScrollText& scroller() { return scroller_; }
   // Where the window sits in its parent, in pixels, and the pixels per inch it draws at.
   void setBounds(int left, int top, int width, int height);
@@ -38,16 +38,12 @@ class ScrollTextWindow final : public ScrollTextSurface {
   void present(const PixelBuffer& frame) override;
   void invalidate() override;
 
-  static LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-
  private:
-  LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam);
-  void draw(HDC dc, const PixelBuffer& frame) const;
-  HFONT createFont(const ScrollFont& font) const;
+  LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+  void onPaint();
+  platform::win32::GdiObject createFont(const ScrollFont& font) const;
 
-  HINSTANCE instance_;
-  const char* className_;
-  HWND window_ = nullptr;
+  const platform::win32::WindowClass& windowClass_;
   HWND dialog_ = nullptr;
   int ppi_ = 96;
   std::string defaultFace_ = "MS Shell Dlg";

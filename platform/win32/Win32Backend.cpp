@@ -15,9 +15,9 @@ HICON loadIcon(HINSTANCE instance, int resourceId) {
 
 Win32Backend::Win32Backend(HINSTANCE instance, int iconResourceId)
     // CS_OWNDC: a GL window keeps one device context for its whole life.
-    : formClass_(instance, "OrbeliaForm", &Win32Form::windowProc,
-                 CS_OWNDC | CS_HREDRAW | CS_VREDRAW, loadIcon(instance, iconResourceId)),
-      timerClass_(instance, "OrbeliaTimerHost", &TimerHost::windowProc, 0, nullptr),
+    : formClass_(instance, "OrbeliaForm", CS_OWNDC | CS_HREDRAW | CS_VREDRAW,
+                 loadIcon(instance, iconResourceId)),
+      timerClass_(instance, "OrbeliaTimerHost", 0, nullptr),
       timerHost_(timerClass_),
       os_(application_, timerHost_) {}
 

@@ -1,5 +1,5 @@
-// The form's window: the static window procedure finds its Win32Form again from the
-// pointer passed at creation and dispatches each message to a member.
+// The form's window: WindowBase hands each message to handleMessage, which dispatches it to a
+// member.
 #include "platform/win32/Win32Form.h"
 
 #include "platform/HandlerGuard.h"
@@ -25,7 +25,7 @@ Rect desktopRect() {
 }  // namespace
 
 Win32Form::Win32Form(Win32Application& application, const WindowClass& windowClass)
-    : application_(application), windowClass_(windowClass) {}
+    : WindowBase("window message"), application_(application), windowClass_(windowClass) {}
 
 Win32Form::~Win32Form() {
   // The owner is going too: it has released what it made in the context.
@@ -37,23 +37,23 @@ Win32Form::~Win32Form() {
 
 void Win32Form::setCaption(const std::string& caption) {
   caption_ = caption;
-  if (state_ == NativeState::alive) SetWindowTextA(window_, caption_.c_str());
+  if (state_ == NativeState::alive) SetWindowTextA(hwnd(), caption_.c_str());
 }
 
 void Win32Form::setBounds(const Rect& bounds) {
   bounds_ = bounds;
   if (state_ == NativeState::alive) {
-    MoveWindow(window_, bounds.left, bounds.top, bounds.width(), bounds.height(), TRUE);
+    MoveWindow(hwnd(), bounds.left, bounds.top, bounds.width(), bounds.height(), TRUE);
   }
 }
 
 Rect Win32Form::bounds() const {
   if (state_ != NativeState::alive) return bounds_;
   RECT rect{};
-  GetWindowRect(window_, &rect);
+  GetWindowRect(hwnd(), &rect);
   // A child's bounds are in its parent's client coordinates.
-  HWND parent = GetParent(window_);
-  if (parent != nullptr && (GetWindowLongPtrA(window_, GWL_STYLE) & WS_CHILD) != 0) {
+  HWND parent = GetParent(hwnd());
+  if (parent != nullptr && (GetWindowLongPtrA(hwnd(), GWL_STYLE) & WS_CHILD) != 0) {
     MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&rect), 2);
   }
   return Rect{rect.left, rect.top, rect.right, rect.bottom};
@@ -62,7 +62,7 @@ Rect Win32Form::bounds() const {
 Point Win32Form::clientSize() const {
   if (state_ == NativeState::alive) {
     RECT rect{};
-    GetClientRect(window_, &rect);
+    GetClientRect(hwnd(), &rect);
     return Point{rect.right - rect.left, rect.bottom - rect.top};
   }
   // Before the window exists: the bounds less the frame the style will give.
@@ -81,7 +81,7 @@ void Win32Form::setBorderless(bool borderless) {
 void Win32Form::setStayOnTop(bool stayOnTop) {
   stayOnTop_ = stayOnTop;
   if (state_ == NativeState::alive && parent_ == 0) {
-    SetWindowPos(window_, stayOnTop ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
+    SetWindowPos(hwnd(), stayOnTop ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
                  SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   }
 }
@@ -91,7 +91,7 @@ void Win32Form::setMaximized(bool maximized) {
   if (coversDesktop()) {
     coverDesktop();
   } else if (state_ == NativeState::alive && visible_ && parent_ == 0) {
-    ShowWindow(window_, maximized ? SW_MAXIMIZE : SW_RESTORE);
+    ShowWindow(hwnd(), maximized ? SW_MAXIMIZE : SW_RESTORE);
   }
 }
 
@@ -100,14 +100,14 @@ void Win32Form::setVisible(bool visible) {
   if (visible) {
     showNative();
   } else if (state_ == NativeState::alive) {
-    ShowWindow(window_, SW_HIDE);
+    ShowWindow(hwnd(), SW_HIDE);
   }
 }
 
 void Win32Form::setParentWindow(WindowHandle parent) {
   parent_ = parent;
   if (state_ != NativeState::alive) return;
-  SetParent(window_, asHwnd(parent));
+  SetParent(hwnd(), asHwnd(parent));
   applyFrame();
 }
 
@@ -130,18 +130,18 @@ DWORD Win32Form::exStyle() const { return stayOnTop_ && parent_ == 0 ? WS_EX_TOP
 
 void Win32Form::applyFrame() {
   if (state_ != NativeState::alive) return;
-  const LONG_PTR shown = GetWindowLongPtrA(window_, GWL_STYLE) & (WS_VISIBLE | WS_MAXIMIZE);
-  SetWindowLongPtrA(window_, GWL_STYLE, static_cast<LONG_PTR>(style()) | shown);
-  SetWindowLongPtrA(window_, GWL_EXSTYLE, static_cast<LONG_PTR>(exStyle()));
-  SetWindowPos(window_, nullptr, 0, 0, 0, 0,
+  const LONG_PTR shown = GetWindowLongPtrA(hwnd(), GWL_STYLE) & (WS_VISIBLE | WS_MAXIMIZE);
+  SetWindowLongPtrA(hwnd(), GWL_STYLE, static_cast<LONG_PTR>(style()) | shown);
+  SetWindowLongPtrA(hwnd(), GWL_EXSTYLE, static_cast<LONG_PTR>(exStyle()));
+  SetWindowPos(hwnd(), nullptr, 0, 0, 0, 0,
                SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
 }
 
 void Win32Form::coverDesktop() {
   if (state_ != NativeState::alive || !coversDesktop()) return;
-  if (IsZoomed(window_)) ShowWindow(window_, SW_RESTORE);
+  if (IsZoomed(hwnd())) ShowWindow(hwnd(), SW_RESTORE);
   const Rect desktop = desktopRect();
-  SetWindowPos(window_, nullptr, desktop.left, desktop.top, desktop.width(), desktop.height(),
+  SetWindowPos(hwnd(), nullptr, desktop.left, desktop.top, desktop.width(), desktop.height(),
                SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
@@ -149,9 +149,8 @@ bool Win32Form::createNative() {
   if (state_ != NativeState::notCreated) return state_ == NativeState::alive;
   // The full-screen saver starts where it belongs, over every monitor.
   const Rect rect = coversDesktop() ? desktopRect() : bounds_;
-  HWND window = CreateWindowExA(exStyle(), windowClass_.name(), caption_.c_str(), style(),
-                                rect.left, rect.top, rect.width(), rect.height(), asHwnd(parent_),
-                                nullptr, windowClass_.instance(), this);
+  HWND window = createWindow(windowClass_, caption_.c_str(), style(), exStyle(),
+                             RECT{rect.left, rect.top, rect.right, rect.bottom}, asHwnd(parent_));
   if (window == nullptr) {
     // Never try again: a parent that is not a window will not become one.
     state_ = NativeState::destroyed;
@@ -162,32 +161,32 @@ bool Win32Form::createNative() {
 
 void Win32Form::showNative() {
   if (!createNative()) return;
-  if (IsWindowVisible(window_)) return;
+  if (IsWindowVisible(hwnd())) return;
   // Raised here rather than from WM_SHOWWINDOW, which SW_SHOWMAXIMIZED does not send. The
   // loop shows the form from outside any window procedure, so this is a boundary too.
   if (onShow) callGuarded("show", onShow);
   if (state_ != NativeState::alive) return;
   const bool maximize = maximized_ && parent_ == 0 && !coversDesktop();
-  ShowWindow(window_, maximize ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL);
-  if (parent_ == 0) SetForegroundWindow(window_);
-  UpdateWindow(window_);
+  ShowWindow(hwnd(), maximize ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL);
+  if (parent_ == 0) SetForegroundWindow(hwnd());
+  UpdateWindow(hwnd());
 }
 
 void Win32Form::destroyNative() {
   if (state_ != NativeState::alive) return;
   destroyingItself_ = true;
-  DestroyWindow(window_);
+  destroyWindow();
   destroyingItself_ = false;
 }
 
 WindowHandle Win32Form::handle() {
   createNative();
-  return state_ == NativeState::alive ? reinterpret_cast<WindowHandle>(window_) : 0;
+  return state_ == NativeState::alive ? reinterpret_cast<WindowHandle>(hwnd()) : 0;
 }
 
 void Win32Form::sendClose() {
   if (state_ == NativeState::alive) {
-    SendMessageA(window_, WM_CLOSE, 0, 0);
+    SendMessageA(hwnd(), WM_CLOSE, 0, 0);
   } else {
     application_.formDestroyed(*this);
   }
@@ -204,34 +203,16 @@ void Win32Form::swapBuffers() {
 
 // --- messages ----------------------------------------------------------------------
 
-LRESULT CALLBACK Win32Form::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_NCCREATE) {
-    auto* create = reinterpret_cast<CREATESTRUCTA*>(lParam);
-    auto* form = static_cast<Win32Form*>(create->lpCreateParams);
-    SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(form));
-    form->window_ = window;
-    form->state_ = NativeState::alive;
-  }
-  auto* form = reinterpret_cast<Win32Form*>(GetWindowLongPtrA(window, GWLP_USERDATA));
-  if (form == nullptr) return DefWindowProcA(window, message, wParam, lParam);
-  if (message == WM_NCDESTROY) {
-    SetWindowLongPtrA(window, GWLP_USERDATA, 0);
-    form->window_ = nullptr;
-    form->state_ = NativeState::destroyed;
-    return DefWindowProcA(window, message, wParam, lParam);
-  }
-  LRESULT result = 0;
-  if (callGuarded("window message",
-                  [&] { result = form->handleMessage(message, wParam, lParam); })) {
-    return result;
-  }
-  return DefWindowProcA(window, message, wParam, lParam);
-}
-
 LRESULT Win32Form::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
+    case WM_NCCREATE:
+      state_ = NativeState::alive;
+      break;
+    case WM_NCDESTROY:
+      state_ = NativeState::destroyed;
+      break;
     case WM_CREATE:
-      glContext_ = GlContext(window_);
+      glContext_ = GlContext(hwnd());
       return 0;
     case WM_CHAR:
       if (onKeyPress) {
@@ -264,8 +245,8 @@ LRESULT Win32Form::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_PAINT: {
       // Frames come from the idle loop; just validate.
       PAINTSTRUCT paint{};
-      BeginPaint(window_, &paint);
-      EndPaint(window_, &paint);
+      BeginPaint(hwnd(), &paint);
+      EndPaint(hwnd(), &paint);
       return 0;
     }
     case WM_CLOSE:
@@ -276,7 +257,7 @@ LRESULT Win32Form::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     default:
       break;
   }
-  return DefWindowProcA(window_, message, wParam, lParam);
+  return defaultHandling(message, wParam, lParam);
 }
 
 LRESULT Win32Form::onDestroy() {

@@ -4,6 +4,7 @@
 
 #include "platform/Platform.h"
 #include "platform/win32/GlContext.h"
+#include "platform/win32/WindowBase.h"
 #include "platform/win32/WindowClass.h"
 
 #include <windows.h>
@@ -14,9 +15,9 @@ namespace orbelia::platform::win32 {
 
 class Win32Application;
 
-class Win32Form final : public Form {
+class Win32Form final : public Form, private WindowBase {
  public:
-  // The class must have been registered with Win32Form::windowProc and CS_OWNDC.
+  // The class must have CS_OWNDC.
   Win32Form(Win32Application& application, const WindowClass& windowClass);
   ~Win32Form() override;
   Win32Form(const Win32Form&) = delete;
@@ -42,8 +43,6 @@ class Win32Form final : public Form {
   bool makeCurrent() override;
   void swapBuffers() override;
 
-  static LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-
  private:
   enum class NativeState { notCreated, alive, destroyed };
 
@@ -57,7 +56,7 @@ class Win32Form final : public Form {
   void showNative();
   void destroyNative();
 
-  LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+  LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
   LRESULT onDestroy();
   LRESULT onGetMinMaxInfo(MINMAXINFO& info) const;
   LRESULT handleDisplayChange();
@@ -65,7 +64,6 @@ class Win32Form final : public Form {
 
   Win32Application& application_;
   const WindowClass& windowClass_;
-  HWND window_ = nullptr;
   NativeState state_ = NativeState::notCreated;
   GlContext glContext_;
   // True while this object itself destroys the window (close, destructor).

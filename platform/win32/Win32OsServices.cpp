@@ -20,14 +20,6 @@ constexpr DWORD systemDirectoryChars = 260;
 
 }  // namespace
 
-Win32Library::~Win32Library() {
-  if (module_ != nullptr) FreeLibrary(module_);
-}
-
-void* Win32Library::findEntry(const char* name) {
-  return reinterpret_cast<void*>(GetProcAddress(module_, name));
-}
-
 Win32NamedMutex::~Win32NamedMutex() {
   if (owned_) ReleaseMutex(handle_);
   CloseHandle(handle_);
@@ -78,9 +70,9 @@ std::string Win32OsServices::systemDirectory() const {
 }
 
 std::unique_ptr<Library> Win32OsServices::loadLibrary(const std::string& path) {
-  HMODULE module = LoadLibraryA(path.c_str());
-  if (module == nullptr) return nullptr;
-  return std::make_unique<Win32Library>(module);
+  SystemLibrary library(path.c_str());
+  if (!library.loaded()) return nullptr;
+  return std::make_unique<Win32Library>(std::move(library));
 }
 
 bool Win32OsServices::callVerifyScreenSavePwd(void* entry, WindowHandle owner) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/Platform.h"
+#include "platform/win32/SystemLibrary.h"
 #include "platform/win32/Win32Application.h"
 #include "platform/win32/Win32Timer.h"
 
@@ -10,17 +11,14 @@
 
 namespace orbelia::platform::win32 {
 
-// A library loaded with LoadLibraryA, freed when destroyed.
+// A loaded library as the host sees it.
 class Win32Library final : public Library {
  public:
-  explicit Win32Library(HMODULE module) : module_(module) {}
-  ~Win32Library() override;
-  Win32Library(const Win32Library&) = delete;
-  Win32Library& operator=(const Win32Library&) = delete;
-  void* findEntry(const char* name) override;
+  explicit Win32Library(SystemLibrary library) : library_(std::move(library)) {}
+  void* findEntry(const char* name) override { return library_.entry(name); }
 
  private:
-  HMODULE module_;
+  SystemLibrary library_;
 };
 
 // A named mutex handle; released (when owned) and closed when destroyed.

@@ -1,22 +1,18 @@
 // Message timers over SetTimer/KillTimer.
 #include "platform/win32/Win32Timer.h"
 
-#include "platform/HandlerGuard.h"
-
 #include <functional>
 #include <stdexcept>
 
 namespace orbelia::platform::win32 {
 
-TimerHost::TimerHost(const WindowClass& windowClass) {
-  window_ = CreateWindowExA(0, windowClass.name(), "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
-                            windowClass.instance(), this);
-  if (window_ == nullptr) throw std::runtime_error("cannot create the timer window");
+TimerHost::TimerHost(const WindowClass& windowClass) : WindowBase("timer") {
+  if (createWindow(windowClass, "", 0, 0, RECT{}, HWND_MESSAGE) == nullptr) {
+    throw std::runtime_error("cannot create the timer window");
+  }
 }
 
-TimerHost::~TimerHost() {
-  if (window_ != nullptr) DestroyWindow(window_);
-}
+TimerHost::~TimerHost() { destroyWindow(); }
 
 UINT_PTR TimerHost::add(Win32Timer& timer) {
   const UINT_PTR id = nextId_++;
@@ -30,10 +26,10 @@ void TimerHost::remove(UINT_PTR id) {
 }
 
 bool TimerHost::start(UINT_PTR id, std::uint32_t intervalMs) {
-  return SetTimer(window_, id, intervalMs, nullptr) != 0;
+  return SetTimer(hwnd(), id, intervalMs, nullptr) != 0;
 }
 
-void TimerHost::stop(UINT_PTR id) { KillTimer(window_, id); }
+void TimerHost::stop(UINT_PTR id) { KillTimer(hwnd(), id); }
 
 void TimerHost::onTimer(UINT_PTR id) {
   // A tick already queued for a timer that has gone since is dropped.
@@ -41,17 +37,10 @@ void TimerHost::onTimer(UINT_PTR id) {
   if (found != timers_.end()) found->second->fire();
 }
 
-LRESULT CALLBACK TimerHost::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_NCCREATE) {
-    auto* create = reinterpret_cast<CREATESTRUCTA*>(lParam);
-    SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
-  }
-  auto* host = reinterpret_cast<TimerHost*>(GetWindowLongPtrA(window, GWLP_USERDATA));
-  if (message == WM_TIMER && host != nullptr) {
-    callGuarded("timer", [&] { host->onTimer(wParam); });
-    return 0;
-  }
-  return DefWindowProcA(window, message, wParam, lParam);
+LRESULT TimerHost::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message != WM_TIMER) return defaultHandling(message, wParam, lParam);
+  onTimer(wParam);
+  return 0;
 }
 
 Win32Timer::Win32Timer(TimerHost& host) : host_(host), id_(host.add(*this)) {}

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/Platform.h"
+#include "platform/win32/WindowBase.h"
 #include "platform/win32/WindowClass.h"
 
 #include <windows.h>
@@ -14,13 +15,10 @@ namespace orbelia::platform::win32 {
 
 class Win32Timer;
 
-class TimerHost {
+class TimerHost final : private WindowBase {
  public:
-  // The class must have been registered with TimerHost::windowProc.
   explicit TimerHost(const WindowClass& windowClass);
-  ~TimerHost();
-  TimerHost(const TimerHost&) = delete;
-  TimerHost& operator=(const TimerHost&) = delete;
+  ~TimerHost() override;
 
   UINT_PTR add(Win32Timer& timer);
   void remove(UINT_PTR id);
@@ -28,11 +26,9 @@ class TimerHost {
   bool start(UINT_PTR id, std::uint32_t intervalMs);
   void stop(UINT_PTR id);
 
-  static LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-
  private:
+  LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
   void onTimer(UINT_PTR id);
-  HWND window_ = nullptr;
   std::map<UINT_PTR, Win32Timer*> timers_;
   UINT_PTR nextId_ = 1;
 };

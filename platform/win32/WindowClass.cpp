@@ -1,18 +1,19 @@
 // Window class registration with RAII.
 #include "platform/win32/WindowClass.h"
 
+#include "platform/win32/WindowBase.h"
+
 #include <stdexcept>
 #include <utility>
 
 namespace orbelia::platform::win32 {
 
-WindowClass::WindowClass(HINSTANCE instance, const char* name, WNDPROC windowProc, UINT style,
-                         HICON icon)
+WindowClass::WindowClass(HINSTANCE instance, const char* name, UINT style, HICON icon)
     : instance_(instance), name_(name) {
   WNDCLASSEXA windowClass{};
   windowClass.cbSize = sizeof(windowClass);
   windowClass.style = style;
-  windowClass.lpfnWndProc = windowProc;
+  windowClass.lpfnWndProc = &WindowBase::windowProc;
   windowClass.hInstance = instance;
   windowClass.hIcon = icon;
   // No class cursor: WM_SETCURSOR chooses the arrow or nothing.

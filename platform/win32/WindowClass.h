@@ -1,5 +1,5 @@
-// A registered window class, unregistered when destroyed; each window kind of the
-// backend registers one with its static window procedure.
+// A registered window class, unregistered when destroyed. Its procedure is always
+// WindowBase::windowProc: every window made from it is a WindowBase.
 #pragma once
 
 #include <windows.h>
@@ -10,7 +10,7 @@ namespace orbelia::platform::win32 {
 
 class WindowClass {
  public:
-  WindowClass(HINSTANCE instance, const char* name, WNDPROC windowProc, UINT style, HICON icon);
+  WindowClass(HINSTANCE instance, const char* name, UINT style, HICON icon);
   ~WindowClass();
   WindowClass(WindowClass&& other) noexcept;
   WindowClass& operator=(WindowClass&& other) noexcept;

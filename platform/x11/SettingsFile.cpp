@@ -14,6 +14,7 @@
 #include <map>
 #include <sstream>
 
+#include "platform/HexDigits.h"
 #include "platform/x11/FileDescriptor.h"
 
 namespace orbelia::platform::x11 {
@@ -22,7 +23,6 @@ namespace {
 constexpr const char* kFileName = "settings.ini";
 constexpr const char* kDwordPrefix = "dword:";
 constexpr const char* kBinaryPrefix = "binary:";
-constexpr char kHexDigits[] = "0123456789abcdef";
 
 std::string trim(const std::string& text) {
   const auto first = text.find_first_not_of(" \t\r");
@@ -32,13 +32,6 @@ std::string trim(const std::string& text) {
 }
 
 bool startsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
-
-int hexValue(char digit) {
-  if (digit >= '0' && digit <= '9') return digit - '0';
-  if (digit >= 'a' && digit <= 'f') return digit - 'a' + 10;
-  if (digit >= 'A' && digit <= 'F') return digit - 'A' + 10;
-  return -1;
-}
 
 // A value, or why the text is none.
 struct ParsedValue {
@@ -62,8 +55,8 @@ ParsedValue parseBinary(const std::string& hex) {
   StoredValue stored{ValueType::binary, {}};
   stored.data.reserve(hex.size() / 2);
   for (std::size_t i = 0; i < hex.size(); i += 2) {
-    const int high = hexValue(hex[i]);
-    const int low = hexValue(hex[i + 1]);
+    const int high = platform::hexDigitValue(hex[i]);
+    const int low = platform::hexDigitValue(hex[i + 1]);
     if (high < 0 || low < 0) return {std::nullopt, "binary data is written in hex digits"};
     stored.data.push_back(static_cast<std::uint8_t>(high * 16 + low));
   }
@@ -96,8 +89,8 @@ std::optional<std::string> formatValue(const StoredValue& value) {
   if (value.type == ValueType::binary) {
     std::string text = kBinaryPrefix;
     for (std::uint8_t byte : value.data) {
-      text += kHexDigits[byte >> 4];
-      text += kHexDigits[byte & 0x0f];
+      text += platform::hexDigit(static_cast<std::uint8_t>(byte >> 4));
+      text += platform::hexDigit(byte);
     }
     return text;
   }

@@ -105,7 +105,9 @@ X11Form::X11Form(X11Session& session) : session_(session) { session_.addForm(thi
 
 X11Form::~X11Form() {
   session_.removeForm(this);
-  native_.release();
+  // The owner is going too: it has released what it made in the context.
+  onContextEnding = nullptr;
+  if (!closed()) tearDown(true, Life::closed);
 }
 
 Window X11Form::parentWindow() const {
@@ -130,13 +132,10 @@ Rect X11Form::creationGeometry() const {
 }
 
 bool X11Form::ensureNative() {
-  if (native_.window() != 0) return true;
-  if (closed_ || creationFailed_) return false;
-  if (!createNative()) {
-    creationFailed_ = true;
-    return false;
-  }
-  return true;
+  if (life_ == Life::hidden || life_ == Life::shown) return true;
+  if (life_ != Life::unmade) return false;
+  life_ = createNative() ? Life::hidden : Life::failed;
+  return life_ == Life::hidden;
 }
 
 bool X11Form::createNative() {
@@ -292,10 +291,10 @@ void X11Form::setFullscreenMonitors(Window window) {
 }
 
 // Once the window is mapped the window manager owns its state: ask it by a client message.
-void X11Form::changeWmState(Atom state, bool on) {
+void X11Form::changeWmState(bool on, Atom state, Atom secondState) {
   const Window window = native_.window();
   if (!window || !styleApplies()) return;
-  if (!visible_) {
+  if (life_ != Life::shown) {
     setInitialWmState(window);
     return;
   }
@@ -306,6 +305,7 @@ void X11Form::changeWmState(Atom state, bool on) {
   event.xclient.format = 32;
   event.xclient.data.l[0] = on ? kNetWmStateAdd : kNetWmStateRemove;
   event.xclient.data.l[1] = static_cast<long>(state);
+  event.xclient.data.l[2] = static_cast<long>(secondState);
   event.xclient.data.l[3] = 1;  // a normal application
   XSendEvent(session_.display(), session_.root(), False,
              SubstructureRedirectMask | SubstructureNotifyMask, &event);
@@ -351,28 +351,29 @@ void X11Form::setBorderless(bool borderless) {
 
 void X11Form::setStayOnTop(bool stayOnTop) {
   stayOnTop_ = stayOnTop;
-  changeWmState(session_.atoms().netWmStateAbove, stayOnTop);
+  changeWmState(stayOnTop, session_.atoms().netWmStateAbove);
 }
 
 void X11Form::setMaximized(bool maximized) {
   maximized_ = maximized;
   const Atoms& atoms = session_.atoms();
-  changeWmState(borderless_ ? atoms.netWmStateFullscreen : atoms.netWmStateMaximizedVert,
-                maximized);
+  if (borderless_) {
+    changeWmState(maximized, atoms.netWmStateFullscreen);
+  } else {
+    changeWmState(maximized, atoms.netWmStateMaximizedVert, atoms.netWmStateMaximizedHorz);
+  }
 }
 
 void X11Form::setVisible(bool visible) {
-  if (visible == visible_) return;
+  if (visible == this->visible()) return;
   if (!visible) {
-    visible_ = false;
-    if (native_.window()) {
-      XUnmapWindow(session_.display(), native_.window());
-      XFlush(session_.display());
-    }
+    life_ = Life::hidden;
+    XUnmapWindow(session_.display(), native_.window());
+    XFlush(session_.display());
     return;
   }
   if (!ensureNative()) return;
-  visible_ = true;
+  life_ = Life::shown;
   if (isTopLevel()) {
     XMapRaised(session_.display(), native_.window());
   } else {
@@ -417,11 +418,7 @@ WindowHandle X11Form::handle() {
 }
 
 void X11Form::sendClose() {
-  if (closed_) return;
-  closed_ = true;
-  visible_ = false;
-  endContext(true);
-  native_.release();
+  if (!closed()) tearDown(true, Life::closed);
 }
 
 void X11Form::endContext(bool windowExists) {
@@ -432,6 +429,17 @@ void X11Form::endContext(bool windowExists) {
       windowExists && native_.window() &&
       glXMakeCurrent(session_.display(), native_.window(), native_.context()) == True;
   callGuarded("context ending", [&] { onContextEnding(current); });
+}
+
+void X11Form::tearDown(bool windowExists, Life end) {
+  if (!windowExists && native_.window()) native_.markWindowGone();
+  endContext(windowExists);
+  native_.release();
+  const bool parentJustWent = end == Life::closedWithParent && life_ != Life::closedWithParent;
+  life_ = end;
+  if (parentJustWent && onDestroyedByParent) {
+    callGuarded("parent destroyed", onDestroyedByParent);
+  }
 }
 
 bool X11Form::makeCurrent() {
@@ -484,7 +492,7 @@ void X11Form::onKey(XKeyEvent& event) {
   KeySym keySym = 0;
   const int count = XLookupString(&event, text, sizeof text, &keySym, nullptr);
   // Keys that produce no character (arrows, function keys, Shift alone) do nothing.
-  for (int i = 0; i < count && !closed_; ++i) {
+  for (int i = 0; i < count && !closed(); ++i) {
     char key = text[i];
     if (onKeyPress) callGuarded("key press", [&] { onKeyPress(key); });
   }
@@ -506,37 +514,16 @@ void X11Form::onConfigure(const XConfigureEvent& event) {
 }
 
 void X11Form::onDestroyed(const XDestroyWindowEvent& event) {
-  const Window window = native_.window();
-  if (window && event.window == window) {
+  if (native_.window() && event.window == native_.window()) {
     // Destroyed from outside: only a foreign parent's end takes a child window with it.
-    native_.markWindowGone();
-    endContext(false);
-    native_.release();
     const bool embedded = watchedParent_ != 0 && watchedParent_ != session_.root();
-    if (!closed_) {
-      closed_ = true;
-      visible_ = false;
-      if (embedded) reportDestroyedByParent();
-    }
+    tearDown(false, closed() ? life_ : embedded ? Life::closedWithParent : Life::closed);
     return;
   }
   if (watchedParent_ && event.window == watchedParent_) {
     watchedParent_ = 0;
-    if (window) {
-      native_.markWindowGone();
-      endContext(false);
-      native_.release();
-    }
-    closed_ = true;
-    visible_ = false;
-    reportDestroyedByParent();
+    tearDown(false, Life::closedWithParent);
   }
-}
-
-void X11Form::reportDestroyedByParent() {
-  if (parentGoneReported_) return;
-  parentGoneReported_ = true;
-  if (onDestroyedByParent) callGuarded("parent destroyed", onDestroyedByParent);
 }
 
 }  // namespace orbelia::platform::x11

@@ -59,7 +59,7 @@ class X11Form final : public Form {
   void setMaximized(bool maximized) override;
   bool coversDesktop() const override { return styleApplies() && maximized_ && borderless_; }
   void setVisible(bool visible) override;
-  bool visible() const override { return visible_; }
+  bool visible() const override { return life_ == Life::shown; }
   void setParentWindow(WindowHandle parent) override;
   void setCursorHidden(bool hidden) override;
   void setKeyPreview(bool keyPreview) override { keyPreview_ = keyPreview; }
@@ -75,9 +75,15 @@ class X11Form final : public Form {
   void applyCursor();
   // Closed by a close request or by its window's destruction; closing the main form ends
   // the application.
-  bool closed() const { return closed_; }
+  bool closed() const { return life_ == Life::closed || life_ == Life::closedWithParent; }
 
  private:
+  // The form's life, in the order it may run: no window yet; its window made and unmapped,
+  // or mapped; or never to be made (creation failed); or ended, by a close request or its
+  // window's destruction (closed), or with the foreign window it lived in (closedWithParent,
+  // reported once through onDestroyedByParent).
+  enum class Life { unmade, hidden, shown, failed, closed, closedWithParent };
+
   bool ensureNative();
   bool createNative();
   Window parentWindow() const;
@@ -91,7 +97,8 @@ class X11Form final : public Form {
   void labelWindow(Window window);
   void setTopLevelProperties(Window window, const Rect& geometry);
   void setInitialWmState(Window window);
-  void changeWmState(Atom state, bool on);
+  // Asks for one or two states (_NET_WM_STATE takes two at once) on or off.
+  void changeWmState(bool on, Atom state, Atom secondState = 0);
   void setMotifDecorations(Window window);
   // Asks an EWMH window manager to stretch the full-screen window over every monitor.
   void setFullscreenMonitors(Window window);
@@ -99,9 +106,11 @@ class X11Form final : public Form {
   void onConfigure(const XConfigureEvent& event);
   void onKey(XKeyEvent& event);
   void onDestroyed(const XDestroyWindowEvent& event);
-  void reportDestroyedByParent();
   // Raises onContextEnding before the context goes; current only while the window exists.
   void endContext(bool windowExists);
+  // The one teardown: the context's end raised, the window and its resources freed (the
+  // window itself only when it still exists), and the life set to `end`.
+  void tearDown(bool windowExists, Life end);
 
   X11Session& session_;
   std::string caption_;
@@ -110,15 +119,12 @@ class X11Form final : public Form {
   bool borderless_ = false;
   bool stayOnTop_ = false;
   bool maximized_ = false;
-  bool visible_ = false;
   bool cursorHidden_ = false;
   bool keyPreview_ = false;
   WindowHandle parent_ = 0;
   GlWindow native_;
   Window watchedParent_ = 0;
-  bool creationFailed_ = false;
-  bool closed_ = false;
-  bool parentGoneReported_ = false;
+  Life life_ = Life::unmade;
 };
 
 }  // namespace orbelia::platform::x11

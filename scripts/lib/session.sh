@@ -4,14 +4,27 @@
 
 session_pids=()
 
-session_free_display() {
-  local n
-  for n in $(seq 90 190); do
-    if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then
-      echo "$n"
-      return 0
+# session_start_server SERVER ARGS...: starts an X server that chooses a free display itself
+# (-displayfd: no race with another session choosing at the same moment), waits until it
+# answers and exports DISPLAY; 1 if it does not start within 10 s.
+session_start_server() {
+  local number pid
+  number=$(mktemp)
+  "$@" -displayfd 3 3>"$number" >/dev/null 2>&1 &
+  pid=$!
+  session_pids+=("$pid")
+  # The server writes the number and a newline once it accepts connections.
+  for _ in $(seq 1 100); do
+    if [ "$(wc -l <"$number")" -ge 1 ]; then
+      export DISPLAY=":$(head -n 1 "$number")"
+      rm -f "$number"
+      session_wait_for_server
+      return
     fi
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
   done
+  rm -f "$number"
   return 1
 }
 
@@ -26,12 +39,9 @@ session_wait_for_server() {
 
 # session_start_display [WxHxD]: starts Xvfb and a window manager, exports DISPLAY.
 session_start_display() {
-  local geometry=${1:-1024x768x24} n
-  n=$(session_free_display) || { echo "session: no free X display" >&2; return 1; }
-  Xvfb ":$n" -screen 0 "$geometry" -nolisten tcp -noreset >/dev/null 2>&1 &
-  session_pids+=($!)
-  export DISPLAY=":$n"
-  session_wait_for_server || { echo "session: Xvfb did not start on $DISPLAY" >&2; return 1; }
+  local geometry=${1:-1024x768x24}
+  session_start_server Xvfb -screen 0 "$geometry" -nolisten tcp -noreset ||
+    { echo "session: Xvfb did not start" >&2; return 1; }
   # Without a window manager Wine windows never take the keyboard focus.
   openbox >/dev/null 2>&1 &
   session_pids+=($!)
@@ -43,7 +53,7 @@ session_start_display() {
 # manager: keys go to the window under the pointer. Xorg needs root (or a setuid wrapper);
 # returns 1 when it cannot start.
 session_start_two_heads() {
-  local dir=$1 primary=${2:-1024x768} second=${3:-800x600} n
+  local dir=$1 primary=${2:-1024x768} second=${3:-800x600}
   # The framebuffer holds both heads, and no less than the 2048x1024 the defaults have always had.
   local width=$((${primary%x*} + ${second%x*})) height=$((${primary#*x}))
   [ "${second#*x}" -gt "$height" ] && height=${second#*x}
@@ -54,7 +64,6 @@ session_start_two_heads() {
     echo "session: Xorg, its dummy driver or xrandr is missing" >&2
     return 1
   fi
-  n=$(session_free_display) || { echo "session: no free X display" >&2; return 1; }
   mkdir -p "$dir/xorg.conf.d"
   printf '%s\n' \
     'Section "Device"' '  Identifier "dummy"' '  Driver "dummy"' '  VideoRam 65536' 'EndSection' \
@@ -63,12 +72,9 @@ session_start_two_heads() {
     'Section "Screen"' '  Identifier "screen"' '  Device "dummy"' '  Monitor "monitor"' \
     '  DefaultDepth 24' '  SubSection "Display"' '    Depth 24' "    Virtual $width $height" \
     '  EndSubSection' 'EndSection' >"$dir/xorg.conf"
-  Xorg ":$n" -config "$dir/xorg.conf" -configdir "$dir/xorg.conf.d" -logfile "$dir/Xorg.log" \
-    -nolisten tcp -noreset >/dev/null 2>&1 &
-  session_pids+=($!)
-  export DISPLAY=":$n"
-  if ! session_wait_for_server; then
-    echo "session: Xorg did not start on $DISPLAY (see $dir/Xorg.log)" >&2
+  if ! session_start_server Xorg -config "$dir/xorg.conf" -configdir "$dir/xorg.conf.d" \
+    -logfile "$dir/Xorg.log" -nolisten tcp -noreset; then
+    echo "session: Xorg did not start (see $dir/Xorg.log)" >&2
     return 1
   fi
   # The dummy driver offers outputs DUMMY0..15: the second gets a mode and goes to the right.

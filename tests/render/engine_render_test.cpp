@@ -243,6 +243,54 @@ TEST_F(RenderTest, StarsAreRoundAndTheSameSizeWithSmoothedPointsOrSprites) {
   EXPECT_LE(std::abs(shapes[0].lit - shapes[1].lit), 5) << "the same size either way";
 }
 
+// Right ascension and declination (degrees) of the star that lands on window point (x, y),
+// counted in pixels from the top-left corner, with the camera at the origin looking at RA 0,
+// Dec 0 (world +X) at focal length 50.
+std::pair<float, float> skyAt(double xPx, double yPx) {
+  const double tanHalfH = 25.4 * kWidthPx / (4 * 96 * 50.0);
+  const double tanHalfV = 25.4 * kHeightPx / (4 * 96 * 50.0);
+  const double ra = std::atan(-(2 * xPx / kWidthPx - 1) * tanHalfH);  // grows to the left
+  const double dec = std::atan((1 - 2 * yPx / kHeightPx) * tanHalfV * std::cos(ra));
+  return {float(radToDeg(ra)), float(radToDeg(dec))};
+}
+
+TEST_F(RenderTest, AFaintStarIsOnePixelInItsFullColourWhereverItFalls) {
+  // Magnitude 5.0, the faintest size, colour (177, 168, 150), at places across pixel (100, 80):
+  // a round 1.5-pixel point would light two or four pixels at its edges and corners.
+  struct Case {
+    const char* label;
+    double xPx, yPx;
+  };
+  const Case cases[] = {
+      {"centre", 100.5, 80.5},   {"left edge", 100.02, 80.5}, {"top edge", 100.5, 80.02},
+      {"corner", 100.02, 80.02}, {"off centre", 100.8, 80.3},
+  };
+  auto& dome = bareSky(scene);
+  look({0, 0, 0}, {1, 0, 0});
+  for (const RoundPoints way : {RoundPoints::smooth, RoundPoints::sprites}) {
+    viewer.roundPoints = way;
+    for (const Case& c : cases) {
+      const std::string label =
+          std::string(c.label) + (way == RoundPoints::smooth ? " (smoothed)" : " (sprites)");
+      dome.clearStars();
+      const auto [ra, dec] = skyAt(c.xPx, c.yPx);
+      dome.addStar({ra < 0 ? ra + 360 : ra, dec, 5.0f, 0x0096a8b1u});
+      render(c.label);
+      int lit = 0;
+      Rgba brightest{0, 0, 0, 0};
+      for (int y = 76; y <= 84; ++y) {
+        for (int x = 96; x <= 104; ++x) {
+          if (at(x, y)[0] == 0 && at(x, y)[1] == 0 && at(x, y)[2] == 0) continue;
+          ++lit;
+          brightest = at(x, y);
+        }
+      }
+      EXPECT_EQ(lit, 1) << label << ": one pixel";
+      EXPECT_TRUE(near(brightest, {177, 168, 150}, 1)) << label << ": in the star's colour";
+    }
+  }
+}
+
 TEST_F(RenderTest, LeftToDecideOnLlvmpipeTheRendererDrawsSpritesAndClearsItsProbe) {
   auto& dome = bareSky(scene);
   dome.addStar({0, 0, 0.0f, 0x00ffffffu});

@@ -6,7 +6,6 @@
 #include <set>
 
 #include "dialog/Credits.h"
-#include "dialog/PropertiesDialog.h"
 
 namespace orbelia::dialog {
 namespace {
@@ -56,27 +55,6 @@ TEST(Credits, NameTheProgramAndEverySourceWithItsLicence) {
       // The real maps' makers, their CC BY licence, and that the maps were changed.
       "JPL", "USGS", "Hastings-Trew", "Kexitt", "Oleg Pluton", "CC BY 4.0", "resampled and turned"};
   for (const char* text : required) EXPECT_NE(all.find(text), std::string::npos) << text;
-}
-
-TEST(trackBarPosition, RoundsToTheNearestIntegerWithinTheSlidersRange) {
-  struct Case {
-    double focal;
-    std::int32_t position;
-  };
-  const Case cases[] = {{42.4, 42},
-                        {42.6, 43},
-                        {100, 70},
-                        {12, 30},
-                        {50, 50},
-                        {30, 30},
-                        {70, 70},
-                        {69.5, 70},
-                        {42.5, 42},
-                        {43.5, 44},
-                        {-1e300, 30},
-                        {1e300, 70},
-                        {std::numeric_limits<double>::quiet_NaN(), 50}};
-  for (const Case& c : cases) EXPECT_EQ(trackBarPosition(c.focal), c.position) << c.focal;
 }
 
 }  // namespace

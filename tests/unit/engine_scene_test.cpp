@@ -166,7 +166,7 @@ TEST(DrawOrder, OpaqueInDeclarationOrderThenBlendedFarthestFirstHiddenLeftOut) {
   blended("middle ring", -2).material().blendingMode = BlendingMode::bmAdditive;
   root.createChild<HudText>("text");
 
-  std::vector<SceneObject*> order;
+  std::vector<const SceneObject*> order;
   childrenInDrawOrder(root, {0, 0, 10}, order);
   std::string names;
   for (const SceneObject* o : order) names += o->name() + ", ";

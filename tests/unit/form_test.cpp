@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/Program.h"
+#include "engine/Objects.h"
 #include "form/SScene.h"
 #include "form/Settings.h"
 #include "scene/StarTables.h"
@@ -404,6 +405,44 @@ TEST(FrameRateOverlay, StaysHiddenAndEmptyUnlessAsked) {
   RunIdlePasses(paced.fake, *paced.form, 2.0);
   EXPECT_FALSE(paced.form->Objects().FrameRateText->visible());
   EXPECT_EQ(paced.form->Objects().FrameRateText->text, "");
+}
+
+TEST(LensFlare, GoesOutOfViewBehindTheCameraAndBackInBehindTheTarget) {
+  PacedForm paced(kDefaultFrameIntervalUs);
+  TForm1& form = *paced.form;
+  const engine::LensFlare& flare = *form.Objects().GLLensFlare1;
+  engine::Camera& camera = *form.Objects().GLCamera1;
+  constexpr std::uint32_t kEarth = 3;
+  form.SelectTarget(kEarth);
+  ASSERT_EQ(form.TargetName(), "Earth");
+  ASSERT_TRUE(flare.visible()) << "a planet's tour shows the Sun's flare";
+  // Inside the approach distance, where the tour circles and keeps looking at the Earth,
+  // on the line through the Sun: side +1 between the Earth and the Sun, -1 beyond the Earth.
+  const auto placeCamera = [&](double side) {
+    const engine::Vec3d earth = form.Objects().GLEarth->absolutePositionD();
+    engine::Vec3d towardsSun = flare.absolutePositionD() - earth;
+    towardsSun = towardsSun * (1.0 / std::sqrt(engine::dot(towardsSun, towardsSun)));
+    camera.setAbsolutePosition(earth + towardsSun * (side * 0.8 * form.ApproachDistance()));
+  };
+
+  struct Case {
+    const char* name;
+    double side;
+    bool inView;
+  };
+  for (const Case& c :
+       {Case{"the Sun behind the camera", +1, false}, Case{"the Sun behind the Earth", -1, true},
+        Case{"the Sun behind the camera again", +1, false}}) {
+    // A quarter of a second of frames, the camera put back before each: the Earth runs on
+    // along its orbit, and the tour carries the camera round it.
+    for (int frame = 0; frame < 15; ++frame) {
+      placeCamera(c.side);
+      RunIdlePasses(paced.fake, form, 1.0 / 60);
+    }
+    EXPECT_EQ(flare.inView(), c.inView) << c.name;
+    // A dynamic flare grows to its size within a tenth of a second in view and fades as fast.
+    EXPECT_EQ(flare.currentSize(), c.inView ? flare.size : 0.0f) << c.name;
+  }
 }
 
 }  // namespace

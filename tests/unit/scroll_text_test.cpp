@@ -35,7 +35,7 @@ class FakeSurface : public ScrollTextSurface {
     now += timeoutMs;
   }
   int pixelsPerInch() override { return ppi; }
-  int textHeight(int sizePt) override { return sizePt * ppi / 72 + 2; }
+  int textHeight(int sizePt) override { return sizePt * ppi / kPointsPerInch + 2; }
   void textOut(PixelBuffer& strip, int x, int y, const std::string& text,
                const ScrollFont& font) override {
     texts.push_back({text, x, y, font});
@@ -196,7 +196,7 @@ TEST_F(ScrollerFixture, HandleDirectiveTellsDirectivesFromTextAndAppliesThem) {
     EXPECT_LE(paused, c.maxPauseMs) << c.entry;
     // Every entry, directive or not, sets the pitch from the strip font: points at the
     // screen's pixels per inch, plus 3.
-    const int pixels = (c.font.sizePt * 96 + 36) / 72;
+    const int pixels = (c.font.sizePt * 96 + kPointsPerInch / 2) / kPointsPerInch;
     EXPECT_EQ(scroller.State().LineHeight, pixels + 3) << c.entry;
   }
 }
@@ -293,7 +293,7 @@ TEST(RasterOps, FillRectOutsideTheBufferTouchesNothing) {
   struct Case {
     const char* what;
     PixelBuffer buffer;
-    PixelRect rect;
+    platform::Rect rect;
   };
   const Case cases[] = {
       {"no columns, some rows", PixelBuffer(0, 5), {0, 0, 10, 5}},

@@ -196,6 +196,20 @@ case_platform_backend() {
     fail "each failed frame should be reported once"
 }
 
+case_window_kit() {
+  local status=0 reports line
+  "$loader" "$ORBELIA_HELPERS/window-kit-check.exe" 2>window-kit-check.log | tr -d '\r' ||
+    status=$?
+  [ $status -eq 0 ] || fail "the window kit check reported failures (exit $status)"
+  # Each handler's exception was stopped at the boundary and reported once.
+  reports=$(tr -d '\r' <window-kit-check.log)
+  for line in "orbelia: kit window message failed: from a window message" \
+    "orbelia: kit dialog message failed: from a dialog message"; do
+    expect_line "$reports" "$line" "reported on stderr: ${line#orbelia: }"
+    [ "$(grep -cxF "$line" <<<"$reports")" -eq 1 ] || fail "reported more than once: $line"
+  done
+}
+
 case_saver_fullscreen() {
   local start mapped window info size width height caption
   xdotool mousemove 5 5
