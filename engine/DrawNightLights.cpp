@@ -55,17 +55,33 @@ void buildMesh(Mesh& m) {
   m.facing.assign(vertices, 0);
 }
 
+// The largest angle a quad of the sphere spans, its diagonal at the equator (radians).
+double quadSpanRad(int slices, int stacks) {
+  return degToRad(std::hypot(360.0 / slices, 180.0 / stacks));
+}
+
+// How far from the point below the eye a vertex may lie and still count as seen (radians):
+// the eye sees the surface up to the horizon, acos(r / d) away; a flat quad may still face it
+// while all its corners lie beyond the horizon, by up to its own span.
+double seenReachRad(double radius, double eyeDistance, double quadRad) {
+  if (eyeDistance <= radius) return std::numbers::pi;  // from inside, everything counts
+  return std::min(std::acos(radius / eyeDistance) + quadRad, std::numbers::pi);
+}
+
+// Whether any of the night (where the Sun is below the horizon) may be seen from the eye, one
+// quad's span more for the corners a drawn quad joins: the whole day side costs no more.
+bool nightMayBeSeen(const Vec3d& sunDirection, const Vec3d& eye, double radius, double quadRad) {
+  const double eyeDistance = length(eye);
+  if (eyeDistance <= radius) return true;
+  const double apart = std::acos(std::clamp(dot(sunDirection, eye / eyeDistance), -1.0, 1.0));
+  return apart + seenReachRad(radius, eyeDistance, quadRad) + quadRad > std::numbers::pi / 2;
+}
+
 // Weights and facing flags of every grid vertex for the Sun and the eye in the body's frame.
 void weighVertices(Mesh& m, const Vec3d& sunDirection, const Vec3d& eye) {
-  // The eye sees the surface up to the horizon, the angle acos(r / d) from the point below it.
-  // A flat quad may still face the eye while all its corners lie beyond the horizon, by up to
-  // its own angular size: vertices that far beyond it count as seen.
   const double eyeDistance = length(eye);
-  const double quadRad = degToRad(std::hypot(360.0 / m.slices, 180.0 / m.stacks));
-  const double reachRad = eyeDistance > m.radius
-                              ? std::acos(m.radius / eyeDistance) + quadRad
-                              : std::numbers::pi;  // from inside, everything counts
-  const double seenAbove = eyeDistance * std::cos(std::min(reachRad, std::numbers::pi));
+  const double reachRad = seenReachRad(m.radius, eyeDistance, quadSpanRad(m.slices, m.stacks));
+  const double seenAbove = eyeDistance * std::cos(reachRad);
   for (std::size_t k = 0; k < m.weights.size(); ++k) {
     const Vec3d n{m.normals[3 * k], m.normals[3 * k + 1], m.normals[3 * k + 2]};
     m.weights[k] = nightLightsWeight(dot(n, sunDirection));
@@ -131,10 +147,15 @@ void drawNightLights(const Sphere& sphere, RenderPass& pass) {
       radiusOnScreenPx(sphere, pass) < kSmallestRadiusPx) {
     return;
   }
-  Mesh& mesh = pass.nightLightsMeshes->meshFor(sphere, lights->texture.image);
   const Matrix4d toLocal = sphere.absoluteMatrix().affineInverse();
-  weighVertices(mesh, normalized(toLocal.transformPoint(*pass.sunWorld)),
-                toLocal.transformPoint(pass.eyeWorld));
+  const Vec3d sunDirection = normalized(toLocal.transformPoint(*pass.sunWorld));
+  const Vec3d eye = toLocal.transformPoint(pass.eyeWorld);
+  if (!nightMayBeSeen(sunDirection, eye, sphere.radius(),
+                      quadSpanRad(sphere.slices(), sphere.stacks()))) {
+    return;
+  }
+  Mesh& mesh = pass.nightLightsMeshes->meshFor(sphere, lights->texture.image);
+  weighVertices(mesh, sunDirection, eye);
   // Which quads lie under light is asked only once some night is in view: a saver that starts
   // on the day side does not wait for it.
   if (mesh.quadHasLight.empty()) {
