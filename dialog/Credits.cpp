@@ -8,15 +8,15 @@
 namespace orbelia::dialog {
 namespace {
 
-// The program's licence line stays in step with NOTICE, which names the third-party terms.
+// The program's licence lines stay in step with LICENSE, and the sources' with NOTICE.
 // The maps' credits name their makers in the few lines there are; NOTICE holds each map's
 // full credit line as its licence words it.
 constexpr std::array<ScrambledCredit, 21> kTexts{{
     "Orbelia Screensaver",          // T1
     "Version " ORBELIA_VERSION,     // T2
     "by the Orbelia developers",    // T3
-    "Program: (c) its authors,",    // T4
-    "all rights reserved",          // T5
+    "Program: MIT licence,",        // T4
+    "(c) The Orbelia developers",   // T5
     "Stars: Yale Bright Star",      // T6
     "Catalogue, 5th Revised Ed.",   // T7
     "Hoffleit & Warren, NASA/ADC",  // T8

@@ -2,9 +2,11 @@
 // the eye-centred sky dome's colour bands; its stars are drawn in DrawStars.cpp.
 #include <cmath>
 
+#include "engine/DrawLight.h"
 #include "engine/DrawNightLights.h"
 #include "engine/DrawStars.h"
 #include "engine/GlResources.h"
+#include "engine/LightGeometry.h"
 #include "engine/RenderPass.h"
 
 namespace orbelia::engine {
@@ -18,13 +20,12 @@ void loadModelView(const SceneObject& object, RenderPass& pass) {
 }
 
 // Latitude φ and longitude λ in degrees: the unit vector (cos φ sin λ, sin φ, cos φ cos λ).
+// The ring shadows' pass over a sphere repeats these vertices exactly (sphereUnitVector).
 void sphereVertex(double radius, double latDeg, double lonDeg) {
-  const double phi = degToRad(latDeg), lambda = degToRad(lonDeg);
-  const double nx = std::cos(phi) * std::sin(lambda), ny = std::sin(phi),
-               nz = std::cos(phi) * std::cos(lambda);
-  glNormal3d(nx, ny, nz);
+  const Vec3d n = sphereUnitVector(latDeg, lonDeg);
+  glNormal3d(n.x, n.y, n.z);
   glTexCoord2d(lonDeg / 360.0, (latDeg + 90.0) / 180.0);
-  glVertex3d(radius * nx, radius * ny, radius * nz);
+  glVertex3d(radius * n.x, radius * n.y, radius * n.z);
 }
 
 void buildSphere(const Sphere& s) {
@@ -107,16 +108,21 @@ void drawBands(const SkyDome& dome) {
 void drawSphere(const Sphere& sphere, RenderPass& pass) {
   applyMaterial(sphere.effectiveMaterial(), pass);
   loadModelView(sphere, pass);
+  const bool limbDarkened = beginLimbDarkening(sphere, pass);
   geometryList(sphere.renderCache(), sphere.geometryRevision(), pass, [&] {
     buildSphere(sphere);
   }).call();
+  if (limbDarkened) endLimbDarkening(pass);
   drawNightLights(sphere, pass);
+  drawSphereLight(sphere, pass);
 }
 
 void drawDisk(const Disk& disk, RenderPass& pass) {
   applyMaterial(disk.effectiveMaterial(), pass);
   loadModelView(disk, pass);
+  if (beginRingLight(disk, pass)) return;
   geometryList(disk.renderCache(), disk.geometryRevision(), pass, [&] { buildDisk(disk); }).call();
+  endRingLight(disk, pass);
 }
 
 void drawLines(const Lines& lines, RenderPass& pass) {

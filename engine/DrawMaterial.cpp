@@ -72,6 +72,8 @@ void uploadLevels(const PreparedTexture& prepared) {
   }
 }
 
+}  // namespace
+
 GlTexture createTexture(const Texture& t, const RenderPass& pass) {
   const PreparedTexture prepared = prepareTexture(
       *t.image, {t.imageAlpha, t.imageGamma, usesMipmaps(t.minFilter), pass.maxTextureSizePx});
@@ -92,8 +94,6 @@ GlTexture createTexture(const Texture& t, const RenderPass& pass) {
   }
   return texture;
 }
-
-}  // namespace
 
 Matrix4d RenderPass::modelView(const SceneObject& object) const {
   if (eyeCentredDome == nullptr) return object.absoluteMatrix() * view;

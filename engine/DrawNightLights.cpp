@@ -142,13 +142,13 @@ NightLightsMeshes::Mesh& NightLightsMeshes::meshFor(const Sphere& sphere,
 
 void drawNightLights(const Sphere& sphere, RenderPass& pass) {
   const Material* lights = sphere.effectiveMaterial().nightLights;
-  if (lights == nullptr || !lights->texture.enabled() || !pass.lighting || !pass.sunWorld ||
+  if (lights == nullptr || !lights->texture.enabled() || !pass.lighting || pass.sun == nullptr ||
       pass.nightLightsMeshes == nullptr || sphere.slices() < 1 || sphere.stacks() < 1 ||
       radiusOnScreenPx(sphere, pass) < kSmallestRadiusPx) {
     return;
   }
   const Matrix4d toLocal = sphere.absoluteMatrix().affineInverse();
-  const Vec3d sunDirection = normalized(toLocal.transformPoint(*pass.sunWorld));
+  const Vec3d sunDirection = normalized(toLocal.transformPoint(pass.sunWorld));
   const Vec3d eye = toLocal.transformPoint(pass.eyeWorld);
   if (!nightMayBeSeen(sunDirection, eye, sphere.radius(),
                       quadSpanRad(sphere.slices(), sphere.stacks()))) {

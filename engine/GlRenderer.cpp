@@ -53,19 +53,20 @@ void setBaseState(const Viewer& viewer) {
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
 }
 
-// Omni lights at their world positions, in tree order, from GL_LIGHT0 on; answers the first
-// one's position.
-std::optional<Vec3d> setLights(const SceneObject& root, const RenderPass& pass) {
+// Omni lights at their world positions, in tree order, from GL_LIGHT0 on.
+void setLights(const SceneObject& root, RenderPass& pass) {
   glMatrixMode(GL_MODELVIEW);
   glLoadMatrixd(&pass.view.m[0][0]);
   int next = 0;
-  std::optional<Vec3d> first;
-  forEachInTree(root, [&next, &first](const SceneObject& o) {
+  forEachInTree(root, [&next, &pass](const SceneObject& o) {
     const auto* light = dynamic_cast<const LightSource*>(&o);
     if (light == nullptr || !light->shining || next >= kMaxLights) return;
     const GLenum id = GLenum(GL_LIGHT0 + next++);
     const Vec3d p = light->absolutePositionD();
-    if (!first) first = p;
+    if (pass.sun == nullptr) {
+      pass.sun = light;
+      pass.sunWorld = p;
+    }
     const GLfloat position[4] = {GLfloat(p.x), GLfloat(p.y), GLfloat(p.z), 1};
     glLightfv(id, GL_POSITION, position);
     glLightfv(id, GL_AMBIENT, glRgba(light->ambient).data());
@@ -77,7 +78,7 @@ std::optional<Vec3d> setLights(const SceneObject& root, const RenderPass& pass) 
     glLightf(id, GL_SPOT_CUTOFF, light->spotCutOff);
     glEnable(id);
   });
-  return first;
+  pass.lightCount = next;
 }
 
 class DrawVisitor : public ObjectVisitor {
@@ -167,6 +168,7 @@ RenderPass GlRenderer::makePass(const Viewer& viewer, const ViewPort& view) {
   pass.depthTest = viewer.depthTest;
   pass.faceCulling = viewer.faceCulling;
   pass.lighting = viewer.lighting;
+  pass.ambient = viewer.ambientColor;
   pass.maxTextureSizePx = maxTextureSizePx_;
   pass.anisotropic = anisotropic_;
   pass.glNames = glNames_;
@@ -200,7 +202,7 @@ void GlRenderer::render(const Viewer& viewer, const Scene& scene, int surfaceWid
     glEnable(GL_SCISSOR_TEST);
     RenderPass pass = makePass(viewer, view);
     pass.use3dProjection();
-    pass.sunWorld = setLights(scene.root(), pass);
+    setLights(scene.root(), pass);
     DrawVisitor visitor(pass);
     drawSubtree(scene.root(), pass, visitor, 0, orderScratch_);
   }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/BodyLight.h"
 #include "engine/Material.h"
 #include "engine/RenderCache.h"
 #include "engine/SceneObject.h"
@@ -40,6 +41,8 @@ class MaterialObject : public SceneObject {
   // Geometry built by the renderer; rebuilt when geometryRevision() changes.
   std::uint32_t geometryRevision() const { return geometryRevision_; }
   RenderCacheSlot& renderCache() const { return renderCache_; }
+  // What the renderer works out for the object's light effects (shadows), kept between frames.
+  RenderCacheSlot& lightCache() const { return lightCache_; }
 
  protected:
   void geometryChanged() { ++geometryRevision_; }
@@ -50,6 +53,7 @@ class MaterialObject : public SceneObject {
   std::string libMaterialName_;
   std::uint32_t geometryRevision_ = 0;
   mutable RenderCacheSlot renderCache_;
+  mutable RenderCacheSlot lightCache_;
 };
 
 // A whole sphere, poles on local ±Y; vertex (lat φ, long λ) = Radius × (cos φ sin λ, sin φ,
@@ -64,6 +68,9 @@ class Sphere : public MaterialObject {
   void setSlices(int slices);
   void setStacks(int stacks);
   void accept(ObjectVisitor& visitor) const override;
+
+  Atmosphere atmosphere;
+  StarLook star;
 
  private:
   float radius_ = 0.5f;
@@ -89,6 +96,11 @@ class Disk : public MaterialObject {
   void setStartAngle(float deg);
   void setSweepAngle(float deg);
   void accept(ObjectVisitor& visitor) const override;
+
+  // A ring and the sphere it belongs to (its parent, at its centre) shade each other from the
+  // scene's light: the sphere's shadow falls on the ring, and the ring's shadow, as dense as
+  // its material's opacity, falls in bands on the sphere.
+  bool shadowsWithParent = false;
 
  private:
   float innerRadius_ = 0;

@@ -3,7 +3,6 @@
 
 #include <array>
 #include <memory>
-#include <optional>
 
 #include "engine/Camera.h"
 #include "engine/Gl.h"
@@ -17,6 +16,7 @@ namespace orbelia::engine {
 
 class BitmapFont;
 class GlNameRegistry;
+class GlTexture;
 class NightLightsMeshes;
 class SkyDome;
 struct PointAndLineLimits;
@@ -41,10 +41,14 @@ struct RenderPass {
   PointAndLineLimits* pointsAndLines = nullptr;  // the viewer's, for the GL at hand
   bool screenProjection = false;                 // the HUD's pixel projection is loaded
   bool drawsHud = true;                          // the primary view: the only one with the HUD
+  Color ambient{0.2f, 0.2f, 0.2f, 1};            // the global ambient light
+  // The lights set up for the view, from GL_LIGHT0 on; the first is the Sun, which shadows
+  // and glows are worked out from.
+  int lightCount = 0;
+  const LightSource* sun = nullptr;
+  Vec3d sunWorld;
   // While drawing a sky dome's subtree: the dome, whose frame is held at the eye.
   const SkyDome* eyeCentredDome = nullptr;
-  // World position of the first shining light, the Sun; none without a light.
-  std::optional<Vec3d> sunWorld;
   // The renderer's vertex arrays for the night-lights pass (DrawNightLights.h).
   NightLightsMeshes* nightLightsMeshes = nullptr;
 
@@ -85,12 +89,15 @@ void loadInfinitePerspective(const Frustum& f);
 
 // Sets lighting, colours, culling, blending and texture for a material on 3D geometry.
 void applyMaterial(const Material& material, RenderPass& pass);
+// Prepares and uploads a texture as its settings ask, in the pass's context.
+GlTexture createTexture(const Texture& texture, const RenderPass& pass);
 // Binds the material's texture (uploading it on first use); false when it has none.
 bool bindMaterialTexture(const Material& material, RenderPass& pass);
 // Sets blending and alpha test for a blending mode (alpha-0 fragments discarded when blended).
 void applyBlending(BlendingMode mode);
 
-// Draws the sphere, then its night lights where its material has them.
+// Draws the sphere, then what light adds to it: its night lights, its rings' shadows and its
+// glows.
 void drawSphere(const Sphere& sphere, RenderPass& pass);
 void drawDisk(const Disk& disk, RenderPass& pass);
 void drawLines(const Lines& lines, RenderPass& pass);

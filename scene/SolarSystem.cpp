@@ -107,20 +107,48 @@ struct RingRow {
   float outerRadiusUnits;
   Vec3f up;
   const char* material;  // library name, or none: the ring's own half-opaque white
+  bool shadows;          // ring and planet shade each other (Neptune's threads would not show it)
 };
 
 // clang-format off
 constexpr RingRow kRings[] = {
     {"GLSaturnianRings", &SolarSystem::GLSaturnianRings, &SolarSystem::GLSaturn, 1.1574f, 2.135f,
-     {0, 0, 1}, "SaturnRings"},
+     {0, 0, 1}, "SaturnRings", true},
     {"GLUranianRings", &SolarSystem::GLUranianRings, &SolarSystem::GLUran, 0.697f, 0.8525f,
-     {0, 0, -1}, "UranianRings"},
+     {0, 0, -1}, "UranianRings", true},
     {"GLNeptunianRing1", &SolarSystem::GLNeptunianRing1, &SolarSystem::GLNeptun, 0.887f, 0.9f,
-     {0, 0, -1}, nullptr},
+     {0, 0, -1}, nullptr, false},
     {"GLNeptunianRing2", &SolarSystem::GLNeptunianRing2, &SolarSystem::GLNeptun, 1.05f, 1.06f,
-     {0, 0, -1}, nullptr},
+     {0, 0, -1}, nullptr, false},
 };
 // clang-format on
+
+// Atmospheres seen as a glow at the limb: colour, strength at the limb, and the height of the
+// glowing shell in body radii (drawn thicker than the real air, a percent or two of the radius,
+// so that it shows at the tour's distances).
+struct AtmosphereRow {
+  SphereField body;
+  Color color;  // alpha: strength at the limb
+  float heightRadii;
+};
+
+// clang-format off
+constexpr AtmosphereRow kAtmospheres[] = {
+    {&SolarSystem::GLEarth, {0.42f, 0.66f, 1.0f, 0.85f}, 0.045f},   // blue
+    {&SolarSystem::GLVenus, {1.0f, 0.93f, 0.68f, 0.7f}, 0.055f},    // pale yellow
+    {&SolarSystem::GLMars, {0.95f, 0.62f, 0.52f, 0.55f}, 0.04f},    // faint salmon
+};
+// clang-format on
+
+// The Sun: darker towards its limb, its centre at the map's full brightness, and a warm glow
+// that fades out at 2.5 disc radii, at least 14 and at most 60 pixels beyond the limb.
+void sunLook(engine::Sphere& sun) {
+  sun.star.limbDarkening = true;
+  sun.star.glowColor = {1.0f, 0.78f, 0.42f, 0.45f};
+  sun.star.glowRadii = 2.5f;
+  sun.star.glowMinPx = 14;
+  sun.star.glowMaxPx = 60;
+}
 
 void brightBothFaces(engine::Material& material, const Color& color) {
   for (engine::FaceProperties* face : {&material.front, &material.back}) {
@@ -229,6 +257,9 @@ void buildBodies(SolarSystem& s, engine::MaterialLibrary& library) {
     body.setStacks(row.stacks);
     if (row.material) body.setLibMaterial(&library, row.material);
     s.*row.field = &body;
+    for (const AtmosphereRow& air : kAtmospheres) {
+      if (air.body == row.field) body.atmosphere = {air.color, air.heightRadii};
+    }
 
     for (const TiltRow& tilt : kTilts) {
       if (tilt.body != row.field) continue;
@@ -252,9 +283,11 @@ void buildBodies(SolarSystem& s, engine::MaterialLibrary& library) {
       } else {
         neptuneRingSettings(disk.material());
       }
+      disk.shadowsWithParent = ring.shadows;
       s.*ring.field = &disk;
     }
     if (row.field == &SolarSystem::GLSun) {
+      sunLook(body);
       s.GLCameraTarget = &body.createChild<engine::DummyCube>("GLCameraTarget");
     }
   }

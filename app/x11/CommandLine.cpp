@@ -8,12 +8,16 @@
 
 #include "dialog/PropertiesDialog.h"
 
+#ifndef ORBELIA_VERSION
+#error "the build passes the program's version as ORBELIA_VERSION"
+#endif
+
 namespace orbelia::app::x11 {
 namespace {
 
 using Kind = OptionDescription::Kind;
 
-enum class Mode { desktopWindow, embedRoot, embedWindow, fullScreen, preview, help };
+enum class Mode { desktopWindow, embedRoot, embedWindow, fullScreen, preview, help, version };
 
 // Where a toggle's or a number's value goes.
 using ApplyValue = void (*)(RunSettings&, double value);
@@ -101,6 +105,7 @@ constexpr OptionRow kOptions[] = {
         [](RunSettings& run, double on) { run.overrides.showHud = on != 0; },
         "show the target's name and distance or not"),
     modeRow("-help", Mode::help, false, "show this text"),
+    modeRow("-version", Mode::version, false, "show the version"),
 };
 
 struct Match {
@@ -232,6 +237,9 @@ LaunchRequest parseCommandLine(const std::vector<std::string>& arguments,
     case Mode::help:
       request.action = LaunchRequest::Action::showHelp;
       break;
+    case Mode::version:
+      request.action = LaunchRequest::Action::showVersion;
+      break;
     case Mode::desktopWindow:
       options.arguments = {"/s"};
       options.ignoreWindowStyle = true;
@@ -284,6 +292,8 @@ std::string usageText() {
       "time, any other key ends. Settings: $XDG_CONFIG_HOME/orbelia/settings.ini.\n";
   return text;
 }
+
+std::string versionText() { return "orbelia " ORBELIA_VERSION "\n"; }
 
 std::vector<OptionDescription> describeOptions() {
   std::vector<OptionDescription> table;

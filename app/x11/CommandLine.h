@@ -21,7 +21,7 @@ struct RunSettings {
 };
 
 struct LaunchRequest {
-  enum class Action { run, showHelp, fail };
+  enum class Action { run, showHelp, showVersion, fail };
   Action action = Action::run;
   platform::x11::X11Options options;
   RunSettings run;
@@ -36,6 +36,8 @@ LaunchRequest parseCommandLine(const std::vector<std::string>& arguments,
 std::optional<unsigned long> parseWindowId(const std::string& text);
 
 std::string usageText();
+// What --version prints: the program's name and the project version, one line.
+std::string versionText();
 
 // One row of the options table, for the checks that hold XScreenSaver's settings dialog
 // (orbelia.xml) and the manual page to it.

@@ -28,6 +28,9 @@ int main(int argc, char** argv) {
     case LaunchRequest::Action::showHelp:
       std::fputs(orbelia::app::x11::usageText().c_str(), stdout);
       return 0;
+    case LaunchRequest::Action::showVersion:
+      std::fputs(orbelia::app::x11::versionText().c_str(), stdout);
+      return 0;
     case LaunchRequest::Action::fail:
       std::fprintf(stderr, "orbelia: %s\nTry 'orbelia --help' for the options.\n",
                    request.error.c_str());

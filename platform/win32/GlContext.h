@@ -1,5 +1,6 @@
-// A WGL context made for one window (double-buffered RGBA, 24-bit depth), with the
-// window's device context; both released when destroyed.
+// A WGL context made for one window (double-buffered RGBA, 24-bit depth, multisampled where a
+// graphics processor offers it), with the window's device context; both released when
+// destroyed.
 #pragma once
 
 #include <windows.h>

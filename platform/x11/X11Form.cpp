@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/GlMultisample.h"
 #include "platform/HandlerGuard.h"
 #include "platform/x11/X11Monitors.h"
 
@@ -32,17 +33,58 @@ struct XFreeDeleter {
 };
 using VisualInfoPtr = std::unique_ptr<XVisualInfo, XFreeDeleter>;
 
-// Double-buffered RGBA with a 24-bit depth buffer, else 16 bits.
-VisualInfoPtr chooseGlVisual(Display* display, int screen) {
+// Double-buffered RGBA with a 24-bit depth buffer, else 16 bits; with `samples` samples per
+// pixel when asked for (none found: null).
+VisualInfoPtr chooseGlVisual(Display* display, int screen, int samples = 0) {
   for (int depthBits : {24, 16}) {
     int attributes[] = {
-        GLX_RGBA, GLX_DOUBLEBUFFER, GLX_RED_SIZE, 1,   GLX_GREEN_SIZE, 1, GLX_BLUE_SIZE,
-        1,        GLX_DEPTH_SIZE,   depthBits,    None};
+        GLX_RGBA, GLX_DOUBLEBUFFER, GLX_RED_SIZE, 1,    GLX_GREEN_SIZE, 1,    GLX_BLUE_SIZE,
+        1,        GLX_DEPTH_SIZE,   depthBits,    None, None,           None, None,
+        None};
+    if (samples > 0) {
+      const int extra[] = {GLX_SAMPLE_BUFFERS_ARB, 1, GLX_SAMPLES_ARB, samples, None};
+      std::copy(std::begin(extra), std::end(extra), &attributes[10]);
+    }
     if (XVisualInfo* info = glXChooseVisual(display, screen, attributes)) {
       return VisualInfoPtr(info);
     }
   }
   return nullptr;
+}
+
+// A window for one visual, with its colormap and GL context (none when that fails).
+struct NativeParts {
+  Window window = 0;
+  Colormap colormap = 0;
+  GLXContext context = nullptr;
+};
+
+void destroyParts(Display* display, const NativeParts& parts) {
+  if (parts.context) glXDestroyContext(display, parts.context);
+  if (parts.window) XDestroyWindow(display, parts.window);
+  if (parts.colormap) XFreeColormap(display, parts.colormap);
+}
+
+// Samples per pixel to ask for: the context, made current on the window for a moment, names
+// its renderer; the current context is put back afterwards.
+int chooseSamples(Display* display, int screen, const NativeParts& parts) {
+  MultisampleOffer offer;
+  offer.windowSystem = WindowSystem::glx;
+  offer.extensions = glXQueryExtensionsString(display, screen);
+  Display* previousDisplay = glXGetCurrentDisplay();
+  const GLXContext previous = glXGetCurrentContext();
+  const GLXDrawable previousDrawable = glXGetCurrentDrawable();
+  int samples = 0;
+  if (glXMakeCurrent(display, parts.window, parts.context)) {
+    offer.renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    samples = multisampleSamples(offer);
+  }
+  if (previous != nullptr) {
+    glXMakeCurrent(previousDisplay, previousDrawable, previous);
+  } else {
+    glXMakeCurrent(display, None, nullptr);
+  }
+  return samples;
 }
 
 Cursor createBlankCursor(Display* display, Window window) {
@@ -149,37 +191,59 @@ bool X11Form::createNative() {
   if (!visual) std::fprintf(stderr, "orbelia: no double-buffered RGBA GLX visual\n");
 
   const Rect geometry = creationGeometry();
-  XSetWindowAttributes attributes{};
-  unsigned long mask = CWBackPixel | CWBorderPixel | CWEventMask;
-  attributes.background_pixel = 0;
-  attributes.border_pixel = 0;
-  attributes.event_mask = StructureNotifyMask | KeyPressMask | PointerMotionMask | ExposureMask;
-  // A window filling the root stands in for drawing on the root: no window manager frame.
-  if (followsParent() && parent == session_.root()) {
-    attributes.override_redirect = True;
-    mask |= CWOverrideRedirect;
-  }
-  Colormap colormap = 0;
-  if (visual) {
-    colormap = XCreateColormap(display, session_.root(), visual->visual, AllocNone);
-    attributes.colormap = colormap;
-    mask |= CWColormap;
-  }
-  const Window window =
-      XCreateWindow(display, parent, geometry.left, geometry.top, positive(geometry.width()),
-                    positive(geometry.height()), 0, visual ? visual->depth : CopyFromParent,
-                    InputOutput, visual ? visual->visual : CopyFromParent, mask, &attributes);
-  if (window == 0) {
-    if (colormap) XFreeColormap(display, colormap);
+  auto createParts = [&](const XVisualInfo* info) {
+    XSetWindowAttributes attributes{};
+    unsigned long mask = CWBackPixel | CWBorderPixel | CWEventMask;
+    attributes.background_pixel = 0;
+    attributes.border_pixel = 0;
+    attributes.event_mask = StructureNotifyMask | KeyPressMask | PointerMotionMask | ExposureMask;
+    // A window filling the root stands in for drawing on the root: no window manager frame.
+    if (followsParent() && parent == session_.root()) {
+      attributes.override_redirect = True;
+      mask |= CWOverrideRedirect;
+    }
+    NativeParts parts;
+    if (info) {
+      parts.colormap = XCreateColormap(display, session_.root(), info->visual, AllocNone);
+      attributes.colormap = parts.colormap;
+      mask |= CWColormap;
+    }
+    parts.window =
+        XCreateWindow(display, parent, geometry.left, geometry.top, positive(geometry.width()),
+                      positive(geometry.height()), 0, info ? info->depth : CopyFromParent,
+                      InputOutput, info ? info->visual : CopyFromParent, mask, &attributes);
+    if (parts.window != 0 && info) {
+      parts.context = glXCreateContext(display, const_cast<XVisualInfo*>(info), nullptr, True);
+      if (!parts.context) {
+        parts.context = glXCreateContext(display, const_cast<XVisualInfo*>(info), nullptr, False);
+      }
+    }
+    return parts;
+  };
+  NativeParts parts = createParts(visual.get());
+  if (parts.window == 0) {
+    destroyParts(display, parts);
     return false;
   }
-  GLXContext context = nullptr;
-  if (visual) {
-    context = glXCreateContext(display, visual.get(), nullptr, True);
-    if (!context) context = glXCreateContext(display, visual.get(), nullptr, False);
-    if (!context) std::fprintf(stderr, "orbelia: no GLX context\n");
+  if (visual && !parts.context) std::fprintf(stderr, "orbelia: no GLX context\n");
+  // Antialiased edges where a graphics processor offers them; a software rasteriser keeps the
+  // plain visual, as multisampling would cost it the processor time.
+  if (parts.context) {
+    const int samples = chooseSamples(display, session_.screen(), parts);
+    if (VisualInfoPtr multisampled =
+            samples > 0 ? chooseGlVisual(display, session_.screen(), samples) : nullptr) {
+      const NativeParts better = createParts(multisampled.get());
+      if (better.window != 0 && better.context) {
+        destroyParts(display, parts);
+        parts = better;
+      } else {
+        destroyParts(display, better);
+      }
+    }
   }
-  native_ = GlWindow(display, window, colormap, createBlankCursor(display, window), context);
+  const Window window = parts.window;
+  native_ =
+      GlWindow(display, window, parts.colormap, createBlankCursor(display, window), parts.context);
   clientSize_ = {static_cast<std::int32_t>(positive(geometry.width())),
                  static_cast<std::int32_t>(positive(geometry.height()))};
 

@@ -43,11 +43,7 @@ std::vector<Monitor> randrMonitors(Display* display, int screen) {
   int count = 0;
   XRRMonitorInfo* list = getMonitors(display, RootWindow(display, screen), True, &count);
   if (list == nullptr) return {};
-  std::vector<Monitor> monitors;
-  for (int i = 0; i < count; ++i) {
-    const XRRMonitorInfo& m = list[i];
-    monitors.push_back({Rect{m.x, m.y, m.x + m.width, m.y + m.height}, kDesignDpi, m.primary != 0});
-  }
+  std::vector<Monitor> monitors = monitorsFromRandr(list, count);
   freeMonitors(list);
   return monitors;
 }
@@ -72,6 +68,15 @@ std::vector<Monitor> xineramaMonitors(Display* display) {
 }
 
 }  // namespace
+
+std::vector<Monitor> monitorsFromRandr(const XRRMonitorInfo* list, int count) {
+  std::vector<Monitor> monitors;
+  for (int i = 0; i < count; ++i) {
+    const XRRMonitorInfo& m = list[i];
+    monitors.push_back({Rect{m.x, m.y, m.x + m.width, m.y + m.height}, kDesignDpi, m.primary != 0});
+  }
+  return monitors;
+}
 
 std::vector<Monitor> queryMonitors(Display* display, int screen) {
   std::vector<Monitor> monitors = randrMonitors(display, screen);

@@ -39,5 +39,29 @@ TEST(stepTimeScale, DriftsFromExactTenthsAndTheBoundsCatchIt) {
   EXPECT_EQ(stepTimeScale(30.0f, +1), 30.0f);
 }
 
+// The drift to the last bit, as the 32-bit and the 64-bit savers must both give it (x87's
+// extended precision must not leave a different float behind).
+TEST(stepTimeScale, EachPressLeavesExactlyTheSame32BitValue) {
+  const struct {
+    int presses;
+    float expected;
+  } rows[] = {
+      {1, 1.1f},        {2, 1.2f},         {3, 1.3000001f},   {5, 1.5000001f},   {10, 2.0000002f},
+      {50, 5.9999967f}, {100, 11.000006f}, {200, 21.000044f}, {289, 29.900078f},
+  };
+  float scale = 1.0f;
+  int presses = 0;
+  for (const auto& row : rows) {
+    while (presses < row.presses) {
+      scale = stepTimeScale(scale, +1);
+      ++presses;
+    }
+    EXPECT_EQ(scale, row.expected) << "after " << row.presses << " presses of plus";
+  }
+  scale = 1.0f;
+  for (int press = 1; press <= 9; ++press) scale = stepTimeScale(scale, -1);
+  EXPECT_EQ(scale, 0.099999927f) << "after nine presses of minus";
+}
+
 }  // namespace
 }  // namespace orbelia::form

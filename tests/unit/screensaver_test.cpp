@@ -388,6 +388,29 @@ TEST_F(SaverFixture, PointerMovedDuringARefusedPromptAsksNoSecondTime) {
   EXPECT_EQ(prompts, 2) << "a move after the refusal is a new request";
 }
 
+// The prompt's loop ticks, then the pointer moves once more before the user's answer returns:
+// the last tick never saw that move, so only the position taken after the refusal keeps the
+// next tick from asking again.
+TEST_F(SaverFixture, PointerMovedAfterTheLastTickOfARefusedPromptAsksNoSecondTime) {
+  requirePassword(FakeSettingsStore::dword(1));
+  installVerifier();
+  fake.os.passwordAccepted = false;
+  int prompts = 0;
+  fake.os.duringVerify = [&] {
+    ++prompts;
+    fake.os.cursor = {640, 480};
+    fake.os.timers[0]->tick();
+    fake.os.cursor = {700, 500};
+  };
+  start({"/s"});
+  auto& poll = *fake.os.timers[0];
+  fake.os.cursor.x += 5;
+  poll.tick();
+  ASSERT_EQ(prompts, 1);
+  poll.tick();
+  EXPECT_EQ(prompts, 1) << "a move made while the prompt was up asked a second time";
+}
+
 struct ThrowingStep {
   const char* name;
   bool closeHandlerThrows;

@@ -76,6 +76,19 @@ TEST(LinuxCommandLine, HelpIsAskedForInThreeSpellings) {
   }
 }
 
+// The version is the project's, as the package and the Windows saver carry it.
+TEST(LinuxCommandLine, VersionIsAskedForInTwoSpellingsAndPrintsTheProjectVersion) {
+  for (const char* option : {"-version", "--version"}) {
+    EXPECT_EQ(parseCommandLine({option}, nullptr).action, Action::showVersion) << option;
+    // XScreenSaver's window in the environment does not turn it into a run.
+    EXPECT_EQ(parseCommandLine({option}, "0x99").action, Action::showVersion) << option;
+  }
+  EXPECT_EQ(parseCommandLine({"-fps", "--version"}, nullptr).action, Action::showVersion);
+  EXPECT_EQ(parseCommandLine({"--version", "-x"}, nullptr).action, Action::fail)
+      << "a bad option after --version is still refused";
+  EXPECT_EQ(versionText(), "orbelia " ORBELIA_VERSION "\n");
+}
+
 TEST(LinuxCommandLine, RefusesWhatItCannotUseWithAMessageNamingIt) {
   struct Case {
     std::vector<std::string> arguments;
@@ -129,7 +142,7 @@ TEST(LinuxCommandLine, WindowIdsAreDecimalOrHexAndNeverZero) {
 TEST(LinuxCommandLine, UsageNamesEveryOption) {
   const std::string usage = usageText();
   for (const char* option : {"-window ", "-root ", "-window-id ID", "-fullscreen ", "-preview ID",
-                             "-delay USEC", "-focal-length MM", "-help "}) {
+                             "-delay USEC", "-focal-length MM", "-help ", "-version "}) {
     EXPECT_NE(usage.find(option), std::string::npos) << option;
   }
   for (const OptionDescription& option : describeOptions()) {

@@ -45,6 +45,7 @@ done
 files=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $1, $2, $6}' | sort)
 expected="-rw-r--r-- root/root ./usr/share/applications/orbelia.desktop
 -rw-r--r-- root/root ./usr/share/doc/orbelia/NOTICE
+-rw-r--r-- root/root ./usr/share/doc/orbelia/copyright
 -rw-r--r-- root/root ./usr/share/man/man6/orbelia.6.gz
 -rw-r--r-- root/root ./usr/share/xscreensaver/config/orbelia.xml
 -rwxr-xr-x root/root ./usr/libexec/xscreensaver/orbelia"
@@ -64,8 +65,16 @@ rc=0
 "$program" --delay 100001 >/dev/null 2>&1 || rc=$?
 [ "$rc" -eq 2 ] || fail "a delay out of range ended with $rc, not 2"
 
-zcat "$work/root/usr/share/man/man6/orbelia.6.gz" | head -1 | grep -q '^\.TH orbelia 6' ||
-  fail "the manual page does not start with its title line"
+# One version: the package's, the program's and the manual page's.
+version=$(field Version)
+[ "$("$program" --version)" = "orbelia $version" ] ||
+  fail "--version says '$("$program" --version)', the package $version"
+zcat "$work/root/usr/share/man/man6/orbelia.6.gz" | head -1 |
+  grep -qF ".TH orbelia 6 \"\" \"Orbelia $version\"" ||
+  fail "the manual page's title line does not carry version $version"
+# The licences, in Debian's machine-readable format, cover everything NOTICE credits.
+"$(dirname "$0")/check_copyright.py" "$work/root/usr/share/doc/orbelia/copyright" \
+  "$work/root/usr/share/doc/orbelia/NOTICE" || fail "the copyright file does not hold"
 # The desktop entry starts the installed program in a window.
 read -r exec_program exec_arguments < <(sed -n 's/^Exec=//p' \
   "$work/root/usr/share/applications/orbelia.desktop")

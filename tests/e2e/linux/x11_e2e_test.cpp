@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -16,6 +17,7 @@
 
 #include "form/Settings.h"
 #include "platform/x11/SettingsFile.h"
+#include "tests/e2e/linux/PrivateDisplay.h"
 #include "tests/e2e/linux/X11TestSupport.h"
 
 namespace orbelia::e2e {
@@ -340,12 +342,68 @@ INSTANTIATE_TEST_SUITE_P(Ways, ContextEnding,
                          ::testing::Values("key", "closeRequest", "destroyedFromOutside"),
                          [](const auto& info) { return std::string(info.param); });
 
+// Embedded in a host window that its owner destroys (XScreenSaver's, a preview's), the window
+// and its context go with the host: the notice still comes, not current, before the end.
+TEST_F(OrbeliaProgram, ContextEndingRunsWhenTheHostWindowIsDestroyed) {
+  const Window host = display_.createHostWindow(320, 240);
+  ChildProcess probe(ORBELIA_X11_PROBE, {"--embed", std::to_string(host)}, {}, scratch_.path());
+  ASSERT_TRUE(waitUntil([&] { return probe.standardOutput().find("shown\n") != std::string::npos; },
+                        kStartSeconds))
+      << probe.standardOutput() << probe.standardError();
+  display_.destroyWindow(host);
+  EXPECT_EQ(probe.waitForExit(kEndSeconds), 0) << "the probe outlived its host";
+  const std::string output = probe.standardOutput();
+  EXPECT_NE(output.find("context ending current=0 list=0\n"), std::string::npos)
+      << "no context-ending notice when the host went: " << output;
+  EXPECT_LT(output.find("context ending"), output.find("ended\n")) << output;
+}
+
+// The milliseconds since the probe's start at which it began frame `number`; -1 if it did not.
+long frameStartMs(const std::string& output, int number) {
+  const std::string prefix = "frame " + std::to_string(number) + " at ";
+  const auto at = output.find(prefix);
+  return at == std::string::npos ? -1 : std::atol(output.c_str() + at + prefix.size());
+}
+
+// Each retry of a failed frame waits out its pause even while events keep arriving, which
+// would otherwise wake the loop and run the failing frame (and its report) at their rate.
+TEST_F(OrbeliaProgram, FailedFramesAreRetriedAfterTheirPauseWhileEventsArrive) {
+  ChildProcess probe(ORBELIA_X11_PROBE, {"--failing-frames"}, {}, scratch_.path());
+  Window window = 0;
+  ASSERT_TRUE(
+      waitUntil([&] { return (window = display_.findWindow(probe.pid())) != 0; }, kStartSeconds));
+  // An exposure every 20 ms: each one reaches the probe's loop and wakes it.
+  const bool third = waitUntil(
+      [&] {
+        XEvent event{};
+        event.xexpose.type = Expose;
+        event.xexpose.window = window;
+        event.xexpose.width = event.xexpose.height = 1;
+        XSendEvent(display_.get(), window, False, ExposureMask, &event);
+        XFlush(display_.get());
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        return frameStartMs(probe.standardOutput(), 3) >= 0;
+      },
+      kStartSeconds);
+  const std::string output = probe.standardOutput();
+  ASSERT_TRUE(third) << output;
+  for (int failed = 1; failed <= 2; ++failed) {
+    const long gapMs = frameStartMs(output, failed + 1) - frameStartMs(output, failed);
+    // The pause is a second; a little less for the clock's granularity.
+    EXPECT_GE(gapMs, 900) << "frame " << failed << " failed and was retried after " << gapMs
+                          << " ms: " << output;
+  }
+  display_.requestClose(window);
+  EXPECT_EQ(probe.waitForExit(kEndSeconds), 0);
+}
+
 // A frame that throws is reported on stderr, and the loop tries it again a moment later even
 // with nothing else to wake it.
 TEST_F(OrbeliaProgram, BackendReportsAFailingFrameAndGoesOn) {
   ChildProcess probe(ORBELIA_X11_PROBE, {"--failing-frames"}, {}, scratch_.path());
-  EXPECT_TRUE(waitUntil(
-      [&] { return probe.standardOutput().find("frame 3\n") != std::string::npos; }, kStartSeconds))
+  EXPECT_TRUE(
+      waitUntil([&] { return probe.standardOutput().find("frame 3 at ") != std::string::npos; },
+                kStartSeconds))
       << probe.standardOutput();
   const std::string errors = probe.standardError();
   const std::string line = "orbelia: frame failed: from a frame\n";
@@ -735,12 +793,16 @@ TEST_F(OrbeliaProgram, HelpListsTheOptionsAndEndsWithZero) {
 }  // namespace
 }  // namespace orbelia::e2e
 
-// Exit code 77 tells CTest the test was skipped: these tests need an X display.
+// Each run of this program gets a display of its own, so that CTest may run its tests side by
+// side. Exit code 77 tells CTest the test was skipped: Xvfb is not installed.
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
-  if (!GTEST_FLAG_GET(list_tests) && !std::getenv("DISPLAY")) {
-    std::puts("skipped: DISPLAY is not set; scripts/test starts Xvfb and openbox for these tests");
-    return 77;
+  if (GTEST_FLAG_GET(list_tests)) return RUN_ALL_TESTS();
+  std::string error;
+  const auto display = orbelia::e2e::PrivateDisplay::start("1024x768x24", error);
+  if (!display) {
+    std::printf("x11 tests: no display of their own: %s\n", error.c_str());
+    return error.find("installed") != std::string::npos ? 77 : 1;
   }
   return RUN_ALL_TESTS();
 }

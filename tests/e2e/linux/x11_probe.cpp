@@ -1,9 +1,12 @@
 // A window of the X11 backend alone, without the saver: it prints on stdout what reaches the
 // form (show, resize, each typed character, a timer tick, its GL context's end) so the tests
-// can read it back. With --failing-frames its first two frames throw.
+// can read it back. With --failing-frames its first two frames throw, and each frame line carries
+// the milliseconds since the start; with --embed ID its window is drawn inside that window.
 #include <GL/gl.h>
 
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <stdexcept>
 #include <string>
@@ -11,10 +14,21 @@
 #include "platform/x11/X11Backend.h"
 
 int main(int argc, char** argv) {
-  const bool failingFrames = argc > 1 && std::strcmp(argv[1], "--failing-frames") == 0;
+  const auto started = std::chrono::steady_clock::now();
   using namespace orbelia::platform;
   x11::X11Options options;
   options.ignoreWindowStyle = true;
+  bool failingFrames = false;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--failing-frames") == 0) {
+      failingFrames = true;
+    } else if (std::strcmp(argv[i], "--embed") == 0 && i + 1 < argc) {
+      options.embedIn = std::strtoul(argv[++i], nullptr, 0);
+    } else {
+      std::fprintf(stderr, "x11_probe: unknown argument '%s'\n", argv[i]);
+      return 2;
+    }
+  }
   std::string error;
   auto backend = x11::X11Backend::open(options, error);
   if (!backend) {
@@ -65,7 +79,9 @@ int main(int argc, char** argv) {
   platform.application.onIdle = [&] {
     if (!failingFrames) return Application::kWaitForMessage;
     ++frames;
-    say("frame " + std::to_string(frames));
+    const auto sinceStart = std::chrono::steady_clock::now() - started;
+    say("frame " + std::to_string(frames) + " at " +
+        std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(sinceStart).count()));
     if (frames <= 2) throw std::runtime_error("from a frame");
     return Application::kWaitForMessage;
   };

@@ -896,4 +896,10 @@ case_hud_at_192_dpi() {
   echo "ok the HUD text is twice as tall at 192 DPI"
 }
 
+# Cases kept in files of their own beside this one (cases_*.sh) use the helpers above.
+for cases_file in "$(dirname "$0")"/cases_*.sh; do
+  # shellcheck source=/dev/null
+  . "$cases_file"
+done
+
 "case_$case_name"

@@ -1,14 +1,18 @@
 // Stands in for the display settings' preview: a window with a borderless preview area of
 // a known size, into which it starts "<saver> /p <hwnd>". It checks that the saver embeds
 // a child of the area's size, then destroys its window and checks the saver ends.
-// Usage: preview-host <saver path> <width> <height> [running ms, default 1000]. Exit 0 when
-// every check passed.
+// Usage: preview-host <saver path> <width> <height> [running ms, default 1000] [patience ms]. The
+// patience, when given, bounds both the wait for the child and the wait for the saver's end (an
+// emulated saver needs minutes). A line "end" on standard input ends the running time early (a
+// script has seen what it waited for). Exit 0 when every check passed.
 #include <windows.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -62,13 +66,15 @@ HWND createHost(int width, int height, HWND* area) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 4 && argc != 5) {
-    std::fprintf(stderr, "usage: preview-host <saver> <width> <height> [running ms]\n");
+  if (argc < 4 || argc > 6) {
+    std::fprintf(stderr,
+                 "usage: preview-host <saver> <width> <height> [running ms] [patience ms]\n");
     return 2;
   }
   const int width = std::atoi(argv[2]);
   const int height = std::atoi(argv[3]);
-  const DWORD runningMs = argc == 5 ? std::strtoul(argv[4], nullptr, 10) : defaultRunningMs;
+  const DWORD runningMs = argc >= 5 ? std::strtoul(argv[4], nullptr, 10) : defaultRunningMs;
+  const DWORD patienceMs = argc == 6 ? std::strtoul(argv[5], nullptr, 10) : 0;
   Checks checks;
   HWND area = nullptr;
   HWND host = createHost(width, height, &area);
@@ -90,7 +96,7 @@ int main(int argc, char** argv) {
         child = GetWindow(area, GW_CHILD);
         return child != nullptr && IsWindowVisible(child);
       },
-      embedTimeoutMs);
+      patienceMs != 0 ? patienceMs : embedTimeoutMs);
   std::printf("embed-ms=%lu\n", static_cast<unsigned long>(GetTickCount() - startMs));
   checks.expect(embedded, "a visible child window appears in the preview area");
   if (embedded) {
@@ -110,7 +116,15 @@ int main(int argc, char** argv) {
                       childRect.bottom - childRect.top == areaRect.bottom,
                   "the child has the preview area's size");
   }
-  pumpUntil([] { return false; }, runningMs);
+  // End of input (none given) leaves the running time as it is.
+  static std::atomic<bool> endAsked{false};
+  std::thread([] {
+    char line[64];
+    while (std::fgets(line, sizeof line, stdin) != nullptr) {
+      if (std::strncmp(line, "end", 3) == 0) endAsked = true;
+    }
+  }).detach();
+  pumpUntil([] { return endAsked.load(); }, runningMs);
   checks.expect(WaitForSingleObject(process.hProcess, 0) == WAIT_TIMEOUT,
                 "the saver keeps running while the preview area exists");
   if (embedded) {
@@ -124,8 +138,9 @@ int main(int argc, char** argv) {
 
   const DWORD destroyMs = GetTickCount();
   DestroyWindow(host);
-  const bool ended = pumpUntil(
-      [&] { return WaitForSingleObject(process.hProcess, 0) == WAIT_OBJECT_0; }, endTimeoutMs);
+  const bool ended =
+      pumpUntil([&] { return WaitForSingleObject(process.hProcess, 0) == WAIT_OBJECT_0; },
+                patienceMs != 0 ? patienceMs : endTimeoutMs);
   std::printf("end-ms=%lu\n", static_cast<unsigned long>(GetTickCount() - destroyMs));
   checks.expect(ended, "the saver ends once the host window is destroyed");
   if (!ended) TerminateProcess(process.hProcess, 1);

@@ -1,0 +1,468 @@
+// Shadows between a planet and its rings, and the choice of how a ring is drawn. The planet's
+// shadow falls on the ring as a dark patch laid over it, made for the light's elevation over the
+// ring, which stays while the ring spins. The ring's shadow falls on the planet through a second
+// pass over the planet's lit far side: each point's ray towards the Sun crosses the ring plane
+// where glTexGen reads the ring's opacity, and the planet's colour loses that share of its
+// direct light.
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "engine/DrawLight.h"
+#include "engine/RingLight.h"
+#include "engine/TexturePrep.h"
+
+namespace orbelia::engine {
+namespace {
+
+// The shadow map's side in texels: the ring's finest gaps (a few hundredths of its width) stay.
+constexpr int kShadowMapPx = 256;
+// Softened edge of the planet's shadow, in planet radii.
+constexpr double kShadowEdgeRadii = 0.02;
+// Below these radii on screen the shadows are not worth their cost: a few pixels show nothing
+// of them.
+constexpr double kSmallestLitRingPx = 4;
+constexpr double kSmallestShadedPlanetPx = 3;
+// How far the Sun's direction in a planet's frame moves before its shading is worked out again.
+const double kShadeRedoCos = std::cos(degToRad(0.05));
+
+LightColors sunColors(const RenderPass& pass) {
+  return {pass.sun->ambient, pass.sun->diffuse, pass.sun->specular};
+}
+
+// The planet's vertices as its display list has them, with what a ring's shadow on them needs:
+// how much of each one's colour the Sun's direct light makes, and which quads the shadow can
+// reach. Worked out again when the Sun has moved in the planet's frame.
+struct SphereShadeCache : RenderCache {
+  std::uint32_t revision = ~0u;
+  int slices = 0;
+  int stacks = 0;
+  std::vector<GLdouble> positions;  // x, y, z per vertex
+  std::vector<Vec3d> normals;
+  std::vector<GLfloat> colors;  // r, g, b, a per vertex: the direct light's share
+  std::vector<GLuint> quads;    // four vertices each, in the display list's order
+  const Disk* disk = nullptr;
+  const Material* material = nullptr;
+  Vec3d light;
+  DiskFrame frame;
+
+  bool valid() const { return true; }
+};
+
+void buildSphereVertices(const Sphere& sphere, SphereShadeCache& cache) {
+  cache.revision = sphere.geometryRevision();
+  cache.slices = sphere.slices();
+  cache.stacks = sphere.stacks();
+  cache.positions.clear();
+  cache.normals.clear();
+  for (int i = 0; i <= cache.stacks; ++i) {
+    const double lat = 90.0 - 180.0 * i / cache.stacks;
+    for (int j = 0; j <= cache.slices; ++j) {
+      const Vec3d n = sphereUnitVector(lat, 360.0 * j / cache.slices);
+      cache.normals.push_back(n);
+      for (const double c : {n.x, n.y, n.z}) cache.positions.push_back(sphere.radius() * c);
+    }
+  }
+  cache.disk = nullptr;  // the shading follows
+}
+
+bool sameFrame(const DiskFrame& a, const DiskFrame& b) {
+  return a.origin == b.origin && a.xAxis == b.xAxis && a.yAxis == b.yAxis &&
+         a.outerRadius == b.outerRadius;
+}
+
+void shadeSphereVertices(const Sphere& sphere, const Disk& disk, const DiskFrame& frame,
+                         const Vec3d& light, const RenderPass& pass, SphereShadeCache& cache) {
+  const Material& material = sphere.effectiveMaterial();
+  cache.disk = &disk;
+  cache.material = &material;
+  cache.light = light;
+  cache.frame = frame;
+  const Vec3d normal = normalized(cross(frame.xAxis, frame.yAxis));
+  const double side = dot(light, normal) > 0 ? 1.0 : -1.0;
+  // Where each vertex's ray towards the Sun crosses the ring plane, in ring units.
+  const Vec3d k = light / dot(light, normal);
+  const Vec3d ax = (frame.xAxis - normal * dot(k, frame.xAxis)) / dot(frame.xAxis, frame.xAxis);
+  const Vec3d ay = (frame.yAxis - normal * dot(k, frame.yAxis)) / dot(frame.yAxis, frame.yAxis);
+  const std::size_t count = cache.normals.size();
+  std::vector<double> crossingRadius(count), farSide(count), direct(count);
+  cache.colors.resize(count * 4);
+  const LightColors colors = sunColors(pass);
+  for (std::size_t v = 0; v < count; ++v) {
+    const Vec3d p{cache.positions[3 * v], cache.positions[3 * v + 1], cache.positions[3 * v + 2]};
+    const Color share =
+        directLightShare(material.front, pass.ambient, colors, dot(cache.normals[v], light));
+    const GLfloat rgba[4] = {share.r, share.g, share.b, 1};
+    std::copy(rgba, rgba + 4, &cache.colors[4 * v]);
+    direct[v] = std::max({share.r, share.g, share.b});
+    const Vec3d fromOrigin = p - frame.origin;
+    crossingRadius[v] = std::hypot(dot(fromOrigin, ax), dot(fromOrigin, ay));
+    farSide[v] = side * dot(fromOrigin, normal);
+  }
+  // The quads that are lit, reach the side away from the Sun and whose rays meet the ring.
+  cache.quads.clear();
+  const int row = cache.slices + 1;
+  for (int i = 0; i < cache.stacks; ++i) {
+    for (int j = 0; j < cache.slices; ++j) {
+      const GLuint quad[4] = {GLuint(i * row + j), GLuint((i + 1) * row + j),
+                              GLuint((i + 1) * row + j + 1), GLuint(i * row + j + 1)};
+      double lit = 0, nearest = 1e300, farthest = 0, lowest = 1e300;
+      for (const GLuint v : quad) {
+        lit = std::max(lit, direct[v]);
+        nearest = std::min(nearest, crossingRadius[v]);
+        farthest = std::max(farthest, crossingRadius[v]);
+        lowest = std::min(lowest, farSide[v]);
+      }
+      if (lit > 1e-3 && lowest <= 0 && farthest >= disk.innerRadius() &&
+          nearest <= disk.outerRadius()) {
+        cache.quads.insert(cache.quads.end(), quad, quad + 4);
+      }
+    }
+  }
+}
+
+// A square luminance image of even side halved by averaging 2 × 2 blocks.
+std::vector<std::uint8_t> halveLuminance(const std::vector<std::uint8_t>& image, int side) {
+  const int half = side / 2;
+  std::vector<std::uint8_t> out(std::size_t(half) * std::size_t(half));
+  for (int y = 0; y < half; ++y) {
+    for (int x = 0; x < half; ++x) {
+      auto at = [&](int dx, int dy) {
+        return int(image[std::size_t(2 * y + dy) * std::size_t(side) + std::size_t(2 * x + dx)]);
+      };
+      out[std::size_t(y) * std::size_t(half) + std::size_t(x)] =
+          std::uint8_t((at(0, 0) + at(1, 0) + at(0, 1) + at(1, 1) + 2) / 4);
+    }
+  }
+  return out;
+}
+
+// A kShadowMapPx square single-channel map, with mipmaps: a band thinner than a pixel fades
+// evenly instead of breaking up.
+void uploadRingMap(const GlTexture& texture, const std::vector<std::uint8_t>& map,
+                   GLint internalFormat, GLenum format) {
+  glBindTexture(GL_TEXTURE_2D, texture.name());
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  std::vector<std::uint8_t> level = map;
+  for (int side = kShadowMapPx, index = 0; side >= 1; side /= 2, ++index) {
+    glTexImage2D(GL_TEXTURE_2D, index, internalFormat, side, side, 0, format, GL_UNSIGNED_BYTE,
+                 level.data());
+    if (side > 1) level = halveLuminance(level, side);
+  }
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+}
+
+const GlTexture& shadowMapFor(const Disk& disk, const Material& material, double sine,
+                              RenderPass& pass) {
+  RingLightCache& cache = ringLightCache(disk, material);
+  if (cache.shadowMap.valid() && std::abs(cache.shadowMapSine - sine) < 0.005) {
+    return cache.shadowMap;
+  }
+  const std::vector<std::uint8_t> map =
+      ringShadowMap(cache.image.get(), disk.innerRadius(), disk.outerRadius(),
+                    ringOpacityScale(material), sine, kShadowMapPx);
+  cache.shadowMap = GlTexture::create(pass.glNames);
+  cache.shadowMapSine = sine;
+  uploadRingMap(cache.shadowMap, map, GL_LUMINANCE8, GL_LUMINANCE);
+  return cache.shadowMap;
+}
+
+const GlTexture& lightShareFor(const Disk& disk, const Material& material, RenderPass& pass) {
+  RingLightCache& cache = ringLightCache(disk, material);
+  if (!cache.lightShare.valid()) {
+    cache.lightShare = GlTexture::create(pass.glNames);
+    uploadRingMap(cache.lightShare,
+                  ringLightShare(cache.image.get(), disk.innerRadius(), disk.outerRadius(),
+                                 ringOpacityScale(material), kShadowMapPx),
+                  GL_ALPHA8, GL_ALPHA);
+  }
+  return cache.lightShare;
+}
+
+void drawRingShadowOnSphere(const Sphere& sphere, const Disk& disk, RenderPass& pass) {
+  const Matrix4d modelView = pass.modelView(sphere);
+  const Matrix4d& placement = sphere.absoluteMatrix();
+  const Vec3d centreEye = modelView.transformPoint({0, 0, 0});
+  const double radius = sphere.radius() * length(placement.row(0));
+  if (!sphereInFrustum(centreEye, radius, pass.frustum) ||
+      apparentRadiusPx(centreEye, radius, pass.frustum, pass.widthPx) < kSmallestShadedPlanetPx) {
+    return;
+  }
+  const Matrix4d toSphere = placement.affineInverse();
+  const Vec3d light = normalized(toSphere.transformPoint(pass.sunWorld));
+  const Matrix4d ringInSphere = disk.absoluteMatrix() * toSphere;
+  const DiskFrame frame{ringInSphere.row(3), ringInSphere.row(0), ringInSphere.row(1),
+                        disk.outerRadius()};
+  const Vec3d normal = normalized(cross(frame.xAxis, frame.yAxis));
+  const double sine = dot(light, normal);
+  // With the Sun in the ring plane the shadow is a thread along the equator: nothing to draw.
+  if (std::abs(sine) < 0.02 || disk.outerRadius() <= disk.innerRadius()) return;
+
+  SphereShadeCache& cache = cachedRenderData<SphereShadeCache>(
+      sphere.lightCache(), [] { return std::make_unique<SphereShadeCache>(); });
+  if (cache.revision != sphere.geometryRevision() || cache.slices != sphere.slices() ||
+      cache.stacks != sphere.stacks()) {
+    buildSphereVertices(sphere, cache);
+  }
+  if (cache.disk != &disk || cache.material != &sphere.effectiveMaterial() ||
+      dot(cache.light, light) < kShadeRedoCos || !sameFrame(cache.frame, frame)) {
+    shadeSphereVertices(sphere, disk, frame, light, pass, cache);
+  }
+  if (cache.quads.empty()) return;
+
+  const Material& ringMaterial = disk.effectiveMaterial();
+  const GlTexture& map = shadowMapFor(disk, ringMaterial, std::abs(sine), pass);
+  pass.ensure3dProjection();
+  glMatrixMode(GL_MODELVIEW);
+  glLoadMatrixd(&modelView.m[0][0]);
+  // Only the side of the ring plane away from the Sun: there the ray meets the ring ahead.
+  const double side = sine > 0 ? 1.0 : -1.0;
+  const GLdouble farSide[4] = {-side * normal.x, -side * normal.y, -side * normal.z,
+                               side * dot(normal, frame.origin)};
+  glClipPlane(GL_CLIP_PLANE0, farSide);
+  glEnable(GL_CLIP_PLANE0);
+  glDisable(GL_LIGHTING);
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  pass.depthTest ? glEnable(GL_DEPTH_TEST) : glDisable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_FALSE);
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(-1, -1);
+  // The planet's colour times (1 − opacity × direct share).
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_ZERO, GL_ONE_MINUS_SRC_COLOR);
+  glDisable(GL_ALPHA_TEST);
+  glEnable(GL_TEXTURE_2D);
+  glBindTexture(GL_TEXTURE_2D, map.name());
+  glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+  const TexGenPlanes planes = diskShadowPlanes(frame, light);
+  glTexGeni(GL_S, GL_TEXTURE_GEN_MODE, GL_OBJECT_LINEAR);
+  glTexGendv(GL_S, GL_OBJECT_PLANE, planes.s);
+  glTexGeni(GL_T, GL_TEXTURE_GEN_MODE, GL_OBJECT_LINEAR);
+  glTexGendv(GL_T, GL_OBJECT_PLANE, planes.t);
+  glEnable(GL_TEXTURE_GEN_S);
+  glEnable(GL_TEXTURE_GEN_T);
+  glEnableClientState(GL_VERTEX_ARRAY);
+  glEnableClientState(GL_COLOR_ARRAY);
+  glVertexPointer(3, GL_DOUBLE, 0, cache.positions.data());
+  glColorPointer(4, GL_FLOAT, 0, cache.colors.data());
+  glDrawElements(GL_QUADS, GLsizei(cache.quads.size()), GL_UNSIGNED_INT, cache.quads.data());
+  glDisableClientState(GL_COLOR_ARRAY);
+  glDisableClientState(GL_VERTEX_ARRAY);
+  glDisable(GL_TEXTURE_GEN_S);
+  glDisable(GL_TEXTURE_GEN_T);
+  glDisable(GL_TEXTURE_2D);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glDisable(GL_BLEND);
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  glDepthMask(GL_TRUE);
+  glDepthFunc(GL_LESS);
+  glDisable(GL_CLIP_PLANE0);
+}
+
+// The patch made for the light's elevation, turned about the ring's axis to where the light
+// is; its texture turns back with it, so that the patch darkens each pixel by the share of its
+// light that the ring makes there: a gap stays clear.
+void drawShadowPatch(const Disk& disk, const Material& material, const RingShadowGeometry& shadow,
+                     RenderPass& pass) {
+  RingLightCache& cache = ringLightCache(disk, material);
+  const double sine = shadow.towardsLight.z;
+  const bool current = cache.shadowPatch.valid() &&
+                       std::abs(cache.shadowPatchKey[0] - sine) <= 0.002 &&
+                       cache.shadowPatchKey[1] == shadow.planetRadius;
+  if (!current) {
+    const RingShadowMesh mesh = ringShadowMesh(disk.innerRadius(), disk.outerRadius(),
+                                               shadow.planetRadius, sine, shadow.edgeUnits);
+    const double texScale = 1.0 / (2.0 * disk.outerRadius());
+    cache.shadowPatch = GlDisplayList::create(pass.glNames);
+    cache.shadowPatchKey = {sine, shadow.planetRadius};
+    glNewList(cache.shadowPatch.name(), GL_COMPILE);
+    for (int row = 0; row + 1 < mesh.rows; ++row) {
+      glBegin(GL_QUAD_STRIP);
+      for (int column = 0; column < mesh.columns; ++column) {
+        for (const int r : {row + 1, row}) {
+          const RingVertex& v = mesh.at(r, column);
+          glColor4f(0, 0, 0, float(1 - ringShade(v.light)));
+          glTexCoord2d(0.5 + v.x * texScale, 0.5 + v.y * texScale);
+          glVertex2d(v.x, v.y);
+        }
+      }
+      glEnd();
+    }
+    glEndList();
+  }
+  const double turnDeg = radToDeg(std::atan2(shadow.towardsLight.y, shadow.towardsLight.x));
+  glDisable(GL_LIGHTING);
+  // Black over the ring's share of each pixel: the ring keeps kRingShadowFloor of its light.
+  applyBlending(BlendingMode::bmTransparency);
+  glEnable(GL_TEXTURE_2D);
+  glBindTexture(GL_TEXTURE_2D, lightShareFor(disk, material, pass).name());
+  glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+  // Laid on the ring, in its plane: drawn where the ring is, pulled towards the eye a little.
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_FALSE);
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(-1, -1);
+  glMatrixMode(GL_TEXTURE);
+  glLoadIdentity();
+  glTranslated(0.5, 0.5, 0);
+  glRotated(turnDeg, 0, 0, 1);
+  glTranslated(-0.5, -0.5, 0);
+  glMatrixMode(GL_MODELVIEW);
+  glPushMatrix();
+  glRotated(turnDeg, 0, 0, 1);
+  cache.shadowPatch.call();
+  glPopMatrix();
+  glMatrixMode(GL_TEXTURE);
+  glLoadIdentity();
+  glMatrixMode(GL_MODELVIEW);
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  glDepthMask(GL_TRUE);
+  glDepthFunc(GL_LESS);
+}
+
+// Whether the ring shows at all and is big enough for its light effects to be worth drawing.
+bool ringWorthLighting(const Disk& disk, const RenderPass& pass) {
+  const Vec3d centreEye = pass.modelView(disk).transformPoint({0, 0, 0});
+  const double reach = disk.outerRadius() * length(disk.absoluteMatrix().row(0));
+  return sphereInFrustum(centreEye, reach, pass.frustum) &&
+         apparentRadiusPx(centreEye, reach, pass.frustum, pass.widthPx) >= kSmallestLitRingPx;
+}
+
+}  // namespace
+
+RingLightCache& ringLightCache(const Disk& disk, const Material& material) {
+  RingLightCache& cache = cachedRenderData<RingLightCache>(
+      disk.lightCache(), [] { return std::make_unique<RingLightCache>(); });
+  if (cache.material != &material || cache.innerRadius != disk.innerRadius() ||
+      cache.outerRadius != disk.outerRadius()) {
+    cache = RingLightCache{};
+    cache.material = &material;
+    cache.innerRadius = disk.innerRadius();
+    cache.outerRadius = disk.outerRadius();
+    if (material.texture.enabled()) {
+      RgbaImage image = toRgba(*material.texture.image);
+      applyImageAlpha(image, material.texture.imageAlpha);
+      cache.image = std::make_unique<RgbaImage>(std::move(image));
+    }
+  }
+  return cache;
+}
+
+bool bindRingTexture(const Material& material, RingLightCache& cache, GLint mode,
+                     RenderPass& pass) {
+  if (!material.texture.enabled()) {
+    glDisable(GL_TEXTURE_2D);
+    return false;
+  }
+  if (!cache.filtered.valid()) {
+    Texture filtered = material.texture;
+    // One mipmap level at a time: much cheaper to sample than blending two, and enough to keep
+    // ringlets from breaking up.
+    filtered.minFilter = MinFilter::miLinearMipmapNearest;
+    cache.filtered = createTexture(filtered, pass);
+  }
+  glBindTexture(GL_TEXTURE_2D, cache.filtered.name());
+  glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, mode);
+  glEnable(GL_TEXTURE_2D);
+  return true;
+}
+
+const std::vector<RingProfile>& ringLineBands(RingLightCache& cache, const Material& material) {
+  if (cache.lineBands.empty()) {
+    cache.lineBands = ringProfiles(cache.image.get(), cache.innerRadius, cache.outerRadius,
+                                   ringOpacityScale(material), kLineBands);
+  }
+  return cache.lineBands;
+}
+
+double ringOpacityScale(const Material& material) {
+  const bool replaced =
+      material.texture.enabled() && material.texture.mode != TextureMode::tmModulate;
+  return replaced ? 1.0 : material.front.diffuse.a;
+}
+
+bool ringShadowGeometry(const Disk& disk, const RenderPass& pass, RingShadowGeometry& geometry) {
+  const auto* planet = dynamic_cast<const Sphere*>(disk.parent());
+  if (planet == nullptr || pass.sun == nullptr || !pass.lighting) return false;
+  if (disk.sweepAngle() < 360 || disk.outerRadius() <= disk.innerRadius()) return false;
+  const Matrix4d& placement = disk.absoluteMatrix();
+  const Matrix4d toDisk = placement.affineInverse();
+  const Vec3d centre = toDisk.transformPoint(planet->absolutePositionD());
+  const double tolerance = 1e-4 * disk.outerRadius();
+  if (std::abs(centre.z) > tolerance || std::hypot(centre.x, centre.y) > tolerance) return false;
+  geometry.planetCentre = centre;
+  geometry.towardsLight = normalized(toDisk.transformPoint(pass.sunWorld) - centre);
+  geometry.planetRadius =
+      planet->radius() * length(planet->absoluteMatrix().row(0)) / length(placement.row(0));
+  geometry.edgeUnits = kShadowEdgeRadii * geometry.planetRadius;
+  return geometry.planetRadius > 0;
+}
+
+Color ringFaceColor(const Disk& disk, const Material& material, const RenderPass& pass) {
+  if (material.texture.enabled() && material.texture.mode != TextureMode::tmModulate) {
+    return {1, 1, 1, 1};
+  }
+  if (!pass.lighting || pass.sun == nullptr) return material.front.diffuse;
+  const Matrix4d& placement = disk.absoluteMatrix();
+  const Vec3d normal = normalized(placement.row(2));
+  const Vec3d centre = placement.row(3);
+  const Vec3d toEye = normalized(pass.eyeWorld - centre);
+  const bool front = dot(normal, toEye) >= 0 || material.faceCulling != FaceCulling::fcNoCull;
+  const Vec3d faceNormal = front ? normal : -normal;
+  const Vec3d toLight = normalized(pass.sunWorld - centre);
+  return litColor(front ? material.front : material.back, pass.ambient, sunColors(pass),
+                  dot(faceNormal, toLight), dot(faceNormal, normalized(toLight + toEye)));
+}
+
+void drawRingShadowsOnSphere(const Sphere& sphere, RenderPass& pass) {
+  if (!pass.lighting || pass.sun == nullptr) return;
+  for (const auto& child : sphere.children()) {
+    const auto* disk = dynamic_cast<const Disk*>(child.get());
+    if (disk != nullptr && disk->shadowsWithParent && disk->visible()) {
+      drawRingShadowOnSphere(sphere, *disk, pass);
+    }
+  }
+}
+
+bool beginRingLight(const Disk& disk, RenderPass& pass) {
+  // Out of view, or a few pixels across, the plain geometry costs least and shows as much.
+  if (!ringWorthLighting(disk, pass)) return false;
+  RingOnScreen screen;
+  if (!ringOnScreen(disk, pass, screen)) return false;
+  const Material& material = disk.effectiveMaterial();
+  if (screen.thinnestPx < kThinRingPx) {
+    RingShadowGeometry shadow;
+    const bool shadowed = disk.shadowsWithParent && ringShadowGeometry(disk, pass, shadow);
+    drawThinRing(disk, material, shadowed ? &shadow : nullptr, screen, pass);
+    return true;
+  }
+  // Where the image is drawn smaller than it is across the band, its mipmaps take over.
+  const Texture& texture = material.texture;
+  if (texture.enabled() && disk.outerRadius() > 0) {
+    const double bandTexels = texture.image->width * (disk.outerRadius() - disk.innerRadius()) /
+                              (2.0 * disk.outerRadius());
+    if (bandTexels > screen.thinnestPx) {
+      const GLint mode = texture.mode == TextureMode::tmModulate
+                             ? GL_MODULATE
+                             : (texture.mode == TextureMode::tmReplace ? GL_REPLACE : GL_DECAL);
+      bindRingTexture(material, ringLightCache(disk, material), mode, pass);
+    }
+  }
+  return false;
+}
+
+void endRingLight(const Disk& disk, RenderPass& pass) {
+  RingShadowGeometry shadow;
+  if (!disk.shadowsWithParent || !ringWorthLighting(disk, pass) ||
+      !ringShadowGeometry(disk, pass, shadow)) {
+    return;
+  }
+  drawShadowPatch(disk, disk.effectiveMaterial(), shadow, pass);
+}
+
+}  // namespace orbelia::engine

@@ -1,0 +1,93 @@
+// What the renderer keeps of a ring for its light effects, and what the ways of drawing a lit
+// ring share. Renderer-internal.
+#pragma once
+
+#include <array>
+#include <memory>
+#include <vector>
+
+#include "engine/GlResources.h"
+#include "engine/LightGeometry.h"
+#include "engine/Objects.h"
+#include "engine/RenderPass.h"
+
+namespace orbelia::engine {
+
+// Kept in a disk's light cache, made from its material and radii; GL names are checked one by
+// one, as a release may take them.
+struct RingLightCache : RenderCache {
+  const Material* material = nullptr;
+  float innerRadius = 0;
+  float outerRadius = 0;
+  // The material's image with its alpha applied; none without a texture.
+  std::unique_ptr<RgbaImage> image;
+  // The ring's light in kLineBands bands across it, for the lines that stand in for it.
+  std::vector<RingProfile> lineBands;
+  // The patch of the planet's shadow on the ring, in the frame where the light lies towards +x,
+  // and what it was made for: the light's elevation and the planet's radius.
+  GlDisplayList shadowPatch;
+  std::array<double, 2> shadowPatchKey{};
+  // The ring's image with mipmaps: drawn smaller than the image, its fine ringlets would break
+  // into dots.
+  GlTexture filtered;
+  // Alpha: how much of a pixel the ring's light makes (ringLightShare), which its planet's
+  // shadow takes away.
+  GlTexture lightShare;
+  // The ring's shadow map (ringShadowMap) and the sine of the light's crossing it was made for.
+  GlTexture shadowMap;
+  double shadowMapSine = 2;
+
+  bool valid() const { return true; }
+};
+
+// The disk's cache, made afresh when its material or radii differ from what it was made of.
+RingLightCache& ringLightCache(const Disk& disk, const Material& material);
+constexpr int kLineBands = 4;
+const std::vector<RingProfile>& ringLineBands(RingLightCache& cache, const Material& material);
+// The opacity the material adds to its image's alpha: the diffuse alpha where the texture is
+// modulated or absent, none where the texture replaces the colour.
+double ringOpacityScale(const Material& material);
+
+// The sphere at a ring's centre seen from the ring, in the ring's own coordinates: where it is,
+// how big, where the light comes from, and how soft its shadow's edge is drawn.
+struct RingShadowGeometry {
+  Vec3d planetCentre;
+  double planetRadius = 0;
+  Vec3d towardsLight;
+  double edgeUnits = 0;
+};
+// False when the disk is no whole ring about a sphere that it belongs to, or there is no light.
+bool ringShadowGeometry(const Disk& disk, const RenderPass& pass, RingShadowGeometry& geometry);
+
+// Binds the ring's filtered image with the texture environment mode given; false (texturing
+// off) when the material has no texture.
+bool bindRingTexture(const Material& material, RingLightCache& cache, GLint mode, RenderPass& pass);
+
+// The colour of the ring's face towards the eye before its texture, lit on the processor as
+// GL would light it: white where the texture replaces the colour.
+Color ringFaceColor(const Disk& disk, const Material& material, const RenderPass& pass);
+
+// A ring's brightness is sunlight it scatters, whatever its material says it emits (emission
+// there only evens out its two faces): in its planet's shadow it keeps only this much.
+constexpr double kRingShadowFloor = 0.2;
+inline double ringShade(double light) { return kRingShadowFloor + (1 - kRingShadowFloor) * light; }
+
+// The ring's band on screen, at kRingSegments + 1 angles round it (the disk's own angles, from
+// +y): how wide it looks there (see bandWidthPx), and where it is thinnest.
+constexpr int kRingSegments = 128;
+struct RingOnScreen {
+  std::vector<double> anglesRad;
+  std::vector<double> widthsPx;
+  double thinnestPx = 0;
+};
+// False when part of the ring lies behind the eye.
+bool ringOnScreen(const Disk& disk, const RenderPass& pass, RingOnScreen& screen);
+// Below this width anywhere the ring is drawn as a thin one.
+constexpr double kThinRingPx = 2;
+
+// Draws a ring thin on screen: its polygons fade out where the band is thinner than two pixels
+// and lines along it take over, so that it stays continuous instead of breaking into dots.
+void drawThinRing(const Disk& disk, const Material& material, const RingShadowGeometry* shadow,
+                  const RingOnScreen& screen, RenderPass& pass);
+
+}  // namespace orbelia::engine
