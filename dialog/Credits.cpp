@@ -21,11 +21,11 @@ constexpr std::array<ScrambledCredit, 21> kTexts{{
     "Catalogue, 5th Revised Ed.",   // T7
     "Hoffleit & Warren, NASA/ADC",  // T8
     "public domain",                // T9
-    "Sun, rings and pictures",      // T10
-    "maps resampled and turned:",   // T11
-    "NASA Blue Marble, JPL, USGS",  // T12
-    "J. Hastings-Trew, Kexitt,",    // T13
-    "Oleg Pluton (CC BY 4.0)",      // T14
+    "Maps, resampled and turned:",  // T10
+    "NASA Blue Marble, JPL, USGS",  // T11
+    "J. Hastings-Trew, Kexitt,",    // T12
+    "Oleg Pluton (CC BY 4.0)",      // T13
+    "Sun, rings: own generator",    // T14
     "Figures: d3-celestial data",   // T15
     "(c) 2015, Olaf Frohn",         // T16
     "All rights reserved.",         // T17
