@@ -1,7 +1,8 @@
-// Frame time of the declared solar system at 1024 × 768 through OSMesa for three views —
-// the wide sky with the Sun in view, Earth filling the screen, Saturn with its rings — each
-// with the star catalogue and the constellation figures and without them, and the time from
-// building the scene (and loading the sky) to its first frame, also with and without.
+// Frame time of the declared solar system at 1024 × 768 through OSMesa for four views —
+// the wide sky with the Sun in view, Earth filling the screen by day and by night (its city
+// lights), Saturn with its rings — each with the star catalogue and the constellation figures
+// and without them, and the time from building the scene (and loading the sky) to its first
+// frame, also with and without.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -89,6 +90,10 @@ int main(int argc, char** argv) {
   const View views[] = {
       {"wide sky with the Sun in view", &scene::SolarSystem::GLSun, {0, 30, -400}, true},
       {"Earth filling the screen", &scene::SolarSystem::GLEarth, {0, 0.02, -0.25}, false},
+      {"Earth's night side filling the screen",
+       &scene::SolarSystem::GLEarth,
+       {0, 0.02, 0.25},
+       false},
       {"Saturn with its rings", &scene::SolarSystem::GLSaturn, {0, 2.5, -4.5}, false},
   };
   for (const View& view : views) {

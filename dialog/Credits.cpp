@@ -9,6 +9,8 @@ namespace orbelia::dialog {
 namespace {
 
 // The program's licence lines stay in step with LICENSE, and the sources' with NOTICE.
+// The maps' credits name their makers in the few lines there are; NOTICE holds each map's
+// full credit line as its licence words it.
 constexpr std::array<ScrambledCredit, 21> kTexts{{
     "Orbelia Screensaver",          // T1
     "Version " ORBELIA_VERSION,     // T2
@@ -19,11 +21,11 @@ constexpr std::array<ScrambledCredit, 21> kTexts{{
     "Catalogue, 5th Revised Ed.",   // T7
     "Hoffleit & Warren, NASA/ADC",  // T8
     "public domain",                // T9
-    "Planet maps and pictures",     // T10
-    "made with our own tools",      // T11
-    "Earth map: NASA Blue Marble",  // T12
-    "Imagery courtesy of NASA",     // T13
-    "not copyrighted in the US",    // T14
+    "Maps, resampled and turned:",  // T10
+    "NASA Blue Marble, JPL, USGS",  // T11
+    "J. Hastings-Trew, Kexitt,",    // T12
+    "Oleg Pluton (CC BY 4.0)",      // T13
+    "Sun, rings: own generator",    // T14
     "Figures: d3-celestial data",   // T15
     "(c) 2015, Olaf Frohn",         // T16
     "All rights reserved.",         // T17

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/DrawLight.h"
+#include "engine/DrawNightLights.h"
 #include "engine/DrawStars.h"
 #include "engine/GlResources.h"
 #include "engine/LightGeometry.h"
@@ -112,6 +113,7 @@ void drawSphere(const Sphere& sphere, RenderPass& pass) {
     buildSphere(sphere);
   }).call();
   if (limbDarkened) endLimbDarkening(pass);
+  drawNightLights(sphere, pass);
   drawSphereLight(sphere, pass);
 }
 

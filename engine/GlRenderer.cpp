@@ -5,6 +5,7 @@
 #include <span>
 #include <vector>
 
+#include "engine/DrawNightLights.h"
 #include "engine/DrawOrder.h"
 #include "engine/DrawStars.h"
 #include "engine/GlCapabilities.h"
@@ -133,6 +134,7 @@ class GlRenderer final : public Renderer {
   bool anisotropic_ = false;
   PointAndLineLimits pointsAndLines_;
   std::vector<std::vector<const SceneObject*>> orderScratch_;
+  NightLightsMeshes nightLightsMeshes_;
 };
 
 void GlRenderer::queryCapabilities() {
@@ -173,6 +175,7 @@ RenderPass GlRenderer::makePass(const Viewer& viewer, const ViewPort& view) {
   pass.roundPoints = viewer.roundPoints.value_or(pointsAndLines_.roundPoints);
   pass.pointsAndLines = &pointsAndLines_;
   pass.drawsHud = view.primary;
+  pass.nightLightsMeshes = &nightLightsMeshes_;
   return pass;
 }
 

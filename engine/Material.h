@@ -59,6 +59,9 @@ struct Material {
   BlendingMode blendingMode = BlendingMode::bmOpaque;
   FaceCulling faceCulling = FaceCulling::fcBufferDefault;
   Texture texture;
+  // Lights added over the unlit side of a sphere drawn with this material (the Earth's
+  // cities), from that material's texture: none here, or a library material that outlives it.
+  const Material* nightLights = nullptr;
   // The prepared texture, uploaded on first use; settings must not change after that.
   RenderCacheSlot renderCache;
 

@@ -17,6 +17,7 @@ namespace orbelia::engine {
 class BitmapFont;
 class GlNameRegistry;
 class GlTexture;
+class NightLightsMeshes;
 class SkyDome;
 struct PointAndLineLimits;
 
@@ -48,6 +49,8 @@ struct RenderPass {
   Vec3d sunWorld;
   // While drawing a sky dome's subtree: the dome, whose frame is held at the eye.
   const SkyDome* eyeCentredDome = nullptr;
+  // The renderer's vertex arrays for the night-lights pass (DrawNightLights.h).
+  NightLightsMeshes* nightLightsMeshes = nullptr;
 
   // Model-view matrix for an object (eye-centred under a sky dome).
   Matrix4d modelView(const SceneObject& object) const;
@@ -93,6 +96,8 @@ bool bindMaterialTexture(const Material& material, RenderPass& pass);
 // Sets blending and alpha test for a blending mode (alpha-0 fragments discarded when blended).
 void applyBlending(BlendingMode mode);
 
+// Draws the sphere, then what light adds to it: its night lights, its rings' shadows and its
+// glows.
 void drawSphere(const Sphere& sphere, RenderPass& pass);
 void drawDisk(const Disk& disk, RenderPass& pass);
 void drawLines(const Lines& lines, RenderPass& pass);

@@ -177,6 +177,15 @@ void earthSettings(engine::Material& material) {
   material.texture.filteringQuality = engine::FilteringQuality::tfAnisotropic;
 }
 
+// The cities at night, added over the Earth's unlit side (the Earth's material names it).
+// One mipmap level at a time: on a software GL blending two costs the pass a tenth of its time,
+// and the lights lose nothing by it.
+void earthNightSettings(engine::Material& material) {
+  material.blendingMode = engine::BlendingMode::bmAdditive;
+  material.texture.minFilter = engine::MinFilter::miLinearMipmapNearest;
+  material.texture.filteringQuality = engine::FilteringQuality::tfAnisotropic;
+}
+
 // A thin white ring at half opacity, equally bright on both faces.
 void neptuneRingSettings(engine::Material& material) {
   brightBothFaces(material, {1, 1, 1, 0.5f});
@@ -198,6 +207,7 @@ constexpr MaterialRow kMaterials[] = {
     {"Mercury", engine::TextureMode::tmModulate, nullptr},
     {"Venus", engine::TextureMode::tmModulate, nullptr},
     {"Earth", engine::TextureMode::tmModulate, earthSettings},
+    {"EarthNight", engine::TextureMode::tmModulate, earthNightSettings},
     {"Moon", engine::TextureMode::tmModulate, nullptr},
     {"Mars", engine::TextureMode::tmModulate, nullptr},
     {"Jupiter", engine::TextureMode::tmModulate, nullptr},
@@ -233,6 +243,7 @@ void buildMaterials(engine::MaterialLibrary& library) {
     material.texture.mode = row.mode;
     if (row.settings) row.settings(material);
   }
+  library.find("Earth")->nightLights = library.find("EarthNight");
 }
 
 void buildBodies(SolarSystem& s, engine::MaterialLibrary& library) {

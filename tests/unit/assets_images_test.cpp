@@ -6,7 +6,9 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <fstream>
 #include <set>
+#include <sstream>
 #include <string>
 
 #include "assets/Assets.h"
@@ -97,6 +99,7 @@ const Format kFormats[] = {
     {"Mercury", 512, 256, 24},
     {"Venus", 512, 256, 24},
     {"Earth", 1024, 512, 24},
+    {"EarthNight", 1024, 512, 8},
     {"Moon", 512, 256, 8},
     {"Mars", 512, 256, 24},
     {"Jupiter", 1024, 512, 24},
@@ -374,28 +377,161 @@ TEST(Moon, NearSideAroundLongitudeZeroIsDarkenedByTheMaria) {
   EXPECT_LT(nearSide, farSide * 0.9);
 }
 
-TEST(Jupiter, GreatRedSpotIsTheReddestPlaceAndLiesNear22South) {
-  const Bmp jupiter = load("Jupiter");
-  int best = -1000, bestY = 0;
-  for (int y = 0; y < jupiter.height; ++y) {
-    for (int x = 0; x < jupiter.width; ++x) {
-      const int r = redness(jupiter.at(x, y));
-      if (r > best) best = r, bestY = y;
+// Mean redness of the map over latitudes latDeg ± 4 and longitudes lonDeg ± 5.
+double meanRedness(const Bmp& map, double latDeg, double lonDeg) {
+  double sum = 0;
+  int n = 0;
+  for (double lat = latDeg - 4; lat <= latDeg + 4; lat += 1) {
+    for (double lon = lonDeg - 5; lon <= lonDeg + 5; lon += 1) {
+      sum += redness(map.atLatLon(lat, lon));
+      ++n;
     }
   }
-  const double latDeg = 90.0 - (bestY + 0.5) * 180.0 / jupiter.height;
-  EXPECT_NEAR(latDeg, -22.0, 4.0);
+  return sum / n;
+}
+
+TEST(Jupiter, GreatRedSpotStandsOutOfItsBandAt22South) {
+  const Bmp jupiter = load("Jupiter");
+  // The map's spot, Cassini-era, lies about 50 degrees west of longitude 0.
+  const double spotLonDeg = 312;
+  const double spot = meanRedness(jupiter, -22, spotLonDeg);
+  for (double lon = spotLonDeg + 20; lon <= spotLonDeg + 340; lon += 10) {
+    EXPECT_GT(spot, meanRedness(jupiter, -22, lon) + 25)
+        << "the band at 22 S is as red at " << std::fmod(lon, 360) << " E as at the spot";
+  }
+  // North up: the same place mirrored into the north is no spot.
+  EXPECT_GT(spot, meanRedness(jupiter, 22, spotLonDeg) + 25) << "the spot is in the north";
 }
 
 TEST(Mars, HasWhitePolarCapsOnRustyGround) {
   const Bmp mars = load("Mars");
-  for (double lat : {89.0, -89.0}) {
+  // The south cap that lasts the summer sits a little off the pole, towards 315 E.
+  for (double lat : {89.0, -87.0}) {
     const Rgba cap = mars.atLatLon(lat, 315);
     EXPECT_GT(cap.r + cap.g + cap.b, 660) << "no ice at latitude " << lat;
   }
   const Rgba ground = mars.atLatLon(10, 250);  // Tharsis
   EXPECT_GT(ground.r, ground.g + 40);
   EXPECT_GT(ground.g, ground.b);
+}
+
+double luminanceOf(Rgba p) { return (p.r * 3 + p.g * 6 + p.b) / 10.0; }
+
+// Mean luminance over the box latDeg ± halfDeg, lonDeg ± halfDeg (degrees of the map).
+double boxLuminance(const Bmp& map, double latDeg, double lonDeg, double halfDeg) {
+  const double step = 180.0 / map.height;
+  double sum = 0;
+  int n = 0;
+  for (double lat = latDeg - halfDeg; lat <= latDeg + halfDeg; lat += step) {
+    for (double lon = lonDeg - halfDeg; lon <= lonDeg + halfDeg; lon += step) {
+      sum += luminanceOf(map.atLatLon(lat, lon));
+      ++n;
+    }
+  }
+  return sum / n;
+}
+
+// A feature of known place on a real map, darker or brighter than its surroundings; the box
+// is about its size.
+struct Feature {
+  const char* map;
+  const char* name;
+  double latDeg;
+  double lonDeg;  // east
+  double halfBoxDeg;
+  bool dark;
+};
+
+// clang-format off
+const Feature kFeatures[] = {
+    {"Mars", "Sinus Meridiani", -3, 3, 4, true},
+    {"Mars", "Syrtis Major", 8, 69.5, 5, true},
+    {"Moon", "Mare Crisium", 17, 59, 5, true},
+    {"Moon", "Mare Orientale", -19.4, 267.2, 2.5, true},
+    {"Mercury", "Caloris Planitia", 31.5, 162.7, 8, false},
+    {"Mercury", "Kuiper", -11.3, 328.5, 1.5, false},
+    {"Pluto", "Sputnik Planitia", 20, 177, 10, false},
+    {"Pluto", "Cthulhu Macula", -5, 90, 12, true},
+    {"EarthNight", "New York", 40.7, 286, 1.5, false},
+    {"EarthNight", "Tokyo", 35.7, 139.7, 1.5, false},
+};
+// clang-format on
+
+void PrintTo(const Feature& f, std::ostream* os) { *os << f.map << ": " << f.name; }
+
+class MapFeature : public testing::TestWithParam<Feature> {};
+
+// A map turned wrongly moves every feature away from its longitude: the box there then holds
+// other ground, and the darkest (or brightest) box near it lies elsewhere.
+TEST_P(MapFeature, LiesAtItsLongitude) {
+  const Feature& f = GetParam();
+  const Bmp map = load(f.map);
+  const double here = boxLuminance(map, f.latDeg, f.lonDeg, f.halfBoxDeg);
+  const double opposite = boxLuminance(map, f.latDeg, f.lonDeg + 180, f.halfBoxDeg);
+  if (f.dark) {
+    EXPECT_LT(here, opposite * 0.9) << f.name << " is not darker than the far side of its map";
+  } else {
+    EXPECT_GT(here, opposite * 1.1) << f.name << " is not brighter than the far side of its map";
+  }
+  double bestOffsetDeg = 0, best = here;
+  for (double offset = -30; offset <= 30; offset += 1) {
+    const double v = boxLuminance(map, f.latDeg, f.lonDeg + offset, f.halfBoxDeg);
+    if (f.dark ? v < best : v > best) best = v, bestOffsetDeg = offset;
+  }
+  // A broad feature is brightest (or darkest) somewhere within its box, a small one at its place.
+  EXPECT_LE(std::fabs(bestOffsetDeg), std::max(4.0, f.halfBoxDeg))
+      << f.name << " shows " << bestOffsetDeg << " degrees east of " << f.lonDeg << " E";
+}
+
+INSTANTIATE_TEST_SUITE_P(RealMaps, MapFeature, testing::ValuesIn(kFeatures), [](const auto& info) {
+  std::string name = std::string(info.param.map) + "_" + info.param.name;
+  std::replace(name.begin(), name.end(), ' ', '_');
+  return name;
+});
+
+TEST(EarthNight, IsBlackAwayFromTheCitiesAndWarmInThem) {
+  const Bmp night = load("EarthNight");
+  const Rgba zero = night.paletteEntry(0), full = night.paletteEntry(255);
+  EXPECT_TRUE(isBlack(zero)) << "index 0 must add nothing to the night side";
+  EXPECT_GT(full.r + full.g + full.b, 600) << "the brightest lights are nearly white";
+  EXPECT_GE(full.r, full.b + 20) << "city lights are warm, not blue";
+  // The South Pacific and Antarctica carry no light at all, not even the source's noise.
+  for (auto [lat, lon] : {std::pair{-30.0, 210.0}, {-50.0, 160.0}, {-80.0, 60.0}, {0.0, 330.0}}) {
+    EXPECT_EQ(boxLuminance(night, lat, lon, 5), 0) << "light at " << lat << ", " << lon;
+  }
+}
+
+// The file's text with every run of white space (line breaks and indents too) made one blank.
+std::string flattenedText(const std::string& relativePath) {
+  std::ifstream file(std::string(ORBELIA_SOURCE_DIR) + "/" + relativePath);
+  std::ostringstream words;
+  std::string word;
+  while (file >> word) words << word << ' ';
+  return words.str();
+}
+
+TEST(RealMapCredits, EveryNoticeCarriesEachMapsCreditLineAsItsLicenceWordsIt) {
+  const char* lines[] = {
+      "Mercury map: NASA/JHUAPL/CIW MESSENGER data, processed by Oleg Pluton (CC BY 4.0)",
+      "Venus map: Oleg Pluton (CC BY 4.0)",
+      "Courtesy NASA/JPL-Caltech",
+      "Jupiter map: James Hastings-Trew, Cassini data",
+      "Saturn map: Oleg Pluton (CC BY 4.0)",
+      "Uranus map: Oleg Pluton (CC BY 4.0)",
+      "Neptune map: Oleg Pluton (CC BY 4.0)",
+      "Pluto map: Kexitt and Oleg Pluton (CC BY 4.0)",
+      "Moon map: USGS Astrogeology, Clementine",
+      "NASA Visible Earth",
+  };
+  for (const char* file : {"NOTICE", "app/x11/orbelia.6", "assets/PROVENANCE.md"}) {
+    const std::string text = flattenedText(file);
+    ASSERT_FALSE(text.empty()) << file << " cannot be read";
+    // CC BY asks that changes be marked.
+    EXPECT_NE(text.find("resampled and turned"), std::string::npos) << file;
+    for (const char* line : lines) {
+      EXPECT_NE(text.find(line), std::string::npos) << file << " lacks \"" << line << '"';
+    }
+  }
 }
 
 }  // namespace

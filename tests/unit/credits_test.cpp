@@ -49,10 +49,11 @@ TEST(Credits, NameTheProgramAndEverySourceWithItsLicence) {
   std::string all;
   for (const auto& line : creditLines()) all += line + "\n";
   const char* required[] = {
-      "Orbelia Screensaver", "Version ",     "Bright Star",     "Hoffleit",
-      "public domain",       "d3-celestial", "Olaf Frohn",      "BSD 3-Clause",
-      "Blue Marble",         "NASA",         "Liberation Mono", "SIL Open Font License",
-      "All rights reserved", "NOTICE"};
+      "Orbelia Screensaver", "Version ", "Bright Star", "Hoffleit", "public domain", "d3-celestial",
+      "Olaf Frohn", "BSD 3-Clause", "Blue Marble", "NASA", "Liberation Mono",
+      "SIL Open Font License", "All rights reserved", "NOTICE",
+      // The real maps' makers, their CC BY licence, and that the maps were changed.
+      "JPL", "USGS", "Hastings-Trew", "Kexitt", "Oleg Pluton", "CC BY 4.0", "resampled and turned"};
   for (const char* text : required) EXPECT_NE(all.find(text), std::string::npos) << text;
   // The program's own version (the project's) and licence, under its name.
   EXPECT_EQ(creditLines()[4], "Version " ORBELIA_VERSION);

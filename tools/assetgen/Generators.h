@@ -10,20 +10,18 @@
 namespace orbelia::tools {
 
 RgbImage makeSun();
-RgbImage makeMercury();
-RgbImage makeVenus();
-RgbImage makeMars();
+// Procedural Jupiter and Saturn, painted into the properties dialog's pictures.
 RgbImage makeJupiter();
 RgbImage makeSaturn();
-RgbImage makeUranus();
-RgbImage makeNeptune();
-RgbImage makePluto();
 
-struct IndexedMap {
-  IndexImage image;
-  Palette palette;
+// The bodies with real maps (tools/assetgen/RealMaps.cpp): asset name and source file.
+struct RealMapAsset {
+  std::string asset;
+  std::string file;  // in the textures folder
 };
-IndexedMap makeMoon();
+std::vector<RealMapAsset> realMapAssets();
+// The asset's BMP bytes made from its source map in `texturesDir`; throws when it cannot.
+std::vector<std::uint8_t> makeRealMap(const std::string& asset, const std::string& texturesDir);
 
 RgbaImage makeSaturnRings();
 IndexImage makeUranianRings();

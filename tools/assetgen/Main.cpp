@@ -1,6 +1,7 @@
-// orbelia_assetgen OUT_DIR [--earth JPEG] [--font TTF] [--lettering-font TTF]: writes every
-// image asset into OUT_DIR. Earth, the HUD font and the About pictures' lettering need their
-// source files; when one is missing its committed output is kept.
+// orbelia_assetgen OUT_DIR [--textures DIR] [--earth JPEG] [--font TTF] [--lettering-font TTF]:
+// writes every image asset into OUT_DIR. The real maps (from DIR), Earth, the HUD font and the
+// About pictures' lettering need their source files; when one is missing its committed output
+// is kept.
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -22,6 +23,7 @@ struct Asset {
 
 struct Options {
   std::string outDir;
+  std::string texturesDir;  // the real maps; none: every one is kept
   std::string earthJpeg = "/usr/share/xplanet/images/earth.jpg";
   std::string fontFile = "/usr/share/fonts/truetype/liberation2/LiberationMono-Bold.ttf";
   std::string letteringFont = "/usr/share/fonts/truetype/liberation2/LiberationSans-Bold.ttf";
@@ -30,12 +32,15 @@ struct Options {
 Options parse(int argc, char** argv) {
   if (argc < 2)
     throw std::runtime_error(
-        "usage: orbelia_assetgen OUT_DIR [--earth JPEG] [--font TTF] [--lettering-font TTF]");
+        "usage: orbelia_assetgen OUT_DIR [--textures DIR] [--earth JPEG] [--font TTF] "
+        "[--lettering-font TTF]");
   Options o;
   o.outDir = argv[1];
   for (int i = 2; i + 1 < argc; i += 2) {
     const std::string key = argv[i];
-    if (key == "--earth") {
+    if (key == "--textures") {
+      o.texturesDir = argv[i + 1];
+    } else if (key == "--earth") {
       o.earthJpeg = argv[i + 1];
     } else if (key == "--font") {
       o.fontFile = argv[i + 1];
@@ -51,21 +56,8 @@ Options parse(int argc, char** argv) {
 int run(const Options& o) {
   const std::vector<Asset> procedural{
       {"Sun", [] { return encodeBmp24(makeSun()); }},
-      {"Mercury", [] { return encodeBmp24(makeMercury()); }},
-      {"Venus", [] { return encodeBmp24(makeVenus()); }},
-      {"Moon",
-       [] {
-         const IndexedMap m = makeMoon();
-         return encodeBmp8(m.image, m.palette);
-       }},
-      {"Mars", [] { return encodeBmp24(makeMars()); }},
-      {"Jupiter", [] { return encodeBmp24(makeJupiter()); }},
-      {"Saturn", [] { return encodeBmp24(makeSaturn()); }},
       {"SaturnRings", [] { return encodeBmp32(makeSaturnRings()); }},
-      {"Uranus", [] { return encodeBmp24(makeUranus()); }},
       {"UranianRings", [] { return encodeBmp8(makeUranianRings(), greyPalette()); }},
-      {"Neptune", [] { return encodeBmp24(makeNeptune()); }},
-      {"Pluto", [] { return encodeBmp24(makePluto()); }},
       {"HudBackdrop", [] { return encodeBmp24(makeHudBackdrop()); }},
       {"ConfigurationPicture", [] { return encodeBmp24(makeConfigurationPicture()); }},
   };
@@ -73,6 +65,15 @@ int run(const Options& o) {
   for (const Asset& a : procedural) {
     writeFile((out / (std::string(a.name) + ".bmp")).string(), a.encode());
     std::printf("wrote %s.bmp\n", a.name);
+  }
+  for (const RealMapAsset& map : realMapAssets()) {
+    const std::filesystem::path source = std::filesystem::path(o.texturesDir) / map.file;
+    if (!o.texturesDir.empty() && std::filesystem::exists(source)) {
+      writeFile((out / (map.asset + ".bmp")).string(), makeRealMap(map.asset, o.texturesDir));
+      std::printf("wrote %s.bmp from %s\n", map.asset.c_str(), source.string().c_str());
+    } else {
+      std::printf("kept %s.bmp: %s is missing\n", map.asset.c_str(), source.string().c_str());
+    }
   }
   if (std::filesystem::exists(o.earthJpeg)) {
     writeFile((out / "Earth.bmp").string(), encodeBmp24(makeEarth(o.earthJpeg)));

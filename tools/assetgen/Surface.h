@@ -1,4 +1,4 @@
-// Longitude-latitude map sampling, colours, and the painters shared by the body maps.
+// Longitude-latitude map sampling, colours, and the soft regions the procedural maps paint.
 #pragma once
 
 #include <functional>
@@ -50,39 +50,5 @@ double patchDistance(const SurfacePoint& p, const Patch& patch);
 
 // 0 outside, `strength` well inside; the edge is roughened by `edgeNoise` (-1..1).
 double patchWeight(const SurfacePoint& p, const Patch& patch, double edgeNoise);
-
-// A scalar field over the map (albedo), one value per pixel, row 0 at the top.
-struct ScalarMap {
-  int width;
-  int height;
-  std::vector<double> values;
-  ScalarMap(int w, int h, double fill)
-      : width(w), height(h), values(static_cast<std::size_t>(w) * h, fill) {}
-  double& at(int x, int y) { return values[static_cast<std::size_t>(y) * width + x]; }
-};
-
-struct CraterStyle {
-  int count;
-  double minRadiusDeg;
-  double maxRadiusDeg;
-  double sizeExponent;   // power law: small craters are this much more numerous
-  double reliefShade;    // brightness change of the sunward and shadowed walls
-  double rimBrightness;  // added albedo on the rim and ejecta
-  double floorDarkness;  // albedo taken off the floor
-  double freshFraction;  // share of young craters with bright rays
-};
-
-// Paints craters into `albedo`; `mask` (may be null) scales each crater by the value at its centre.
-void paintCraters(ScalarMap& albedo, Rng& rng, const CraterStyle& style,
-                  const std::function<double(const SurfacePoint&)>& mask);
-
-// One named crater at a known place (a bright rayed one, for example).
-struct NamedCrater {
-  double latDeg;
-  double lonDeg;
-  double radiusDeg;
-  double rayStrength;
-};
-void paintCrater(ScalarMap& albedo, Rng& rng, const CraterStyle& style, const NamedCrater& crater);
 
 }  // namespace orbelia::tools

@@ -1,0 +1,136 @@
+// orbelia_gallery OUT_DIR [WIDTH HEIGHT]: the saver's eleven tour targets at one fixed
+// simulated time, each seen from its approach distance with the HUD naming it, written as
+// OUT_DIR/NN-Name.ppm (scripts/gallery turns them into the PNGs the README shows). The main
+// form runs as the program runs it, over the test platform's fakes, drawing through OSMesa.
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "engine/GlRenderer.h"
+#include "engine/offscreen/OsMesaTarget.h"
+#include "form/Motion.h"
+#include "form/SScene.h"
+#include "tests/unit/FakePlatform.h"
+
+namespace {
+
+using namespace orbelia;
+using engine::Vec3d;
+
+// The moment every picture shows: this many simulated hours after the clock's start.
+constexpr double kSimulatedHours = 300;
+constexpr double kStepS = 0.05;        // the cadencer's longest step
+constexpr float kTimeScale = 30;       // the fastest the keys allow: 1.5 hours a step
+constexpr int kDefaultWidthPx = 1280;  // a common laptop screen
+constexpr int kDefaultHeightPx = 800;
+
+// Where the camera stands for each target, by the target table's index: the angle between
+// the Sun and the camera seen from the body (0: the full disc lit), and the camera's height
+// above the plane of the orbits, both in degrees. Saturn is seen from high enough for its rings
+// to open; the Earth from across the terminator, where its cities light up.
+struct Viewpoint {
+  double phaseDeg;
+  double elevationDeg;
+};
+// clang-format off
+constexpr Viewpoint kViewpoints[] = {
+    {0, 15},    // Sun
+    {35, 10},   // Mercury
+    {35, 10},   // Venus
+    {105, 15},  // Earth
+    {30, 10},   // Moon
+    {30, 10},   // Mars
+    {25, 8},    // Jupiter
+    {35, 28},   // Saturn
+    {30, 15},   // Uranus
+    {30, 10},   // Neptune
+    {30, 10},   // Pluto
+};
+// clang-format on
+static_assert(std::size(kViewpoints) == std::size(form::kTargets), "one viewpoint a target");
+
+// Turns v about the world's up axis by angleDeg.
+Vec3d turnedAboutUp(const Vec3d& v, double angleDeg) {
+  const double a = engine::degToRad(angleDeg);
+  return {v.x * std::cos(a) + v.z * std::sin(a), v.y, -v.x * std::sin(a) + v.z * std::cos(a)};
+}
+
+// The camera's world position for a body: from its centre towards the Sun, turned by the
+// phase angle and raised by the elevation, at the given distance.
+Vec3d cameraPosition(const engine::Sphere& body, const Viewpoint& view, double distance) {
+  const Vec3d centre = body.absolutePositionD();
+  Vec3d toSun = -centre;
+  toSun.y = 0;
+  // The Sun itself is seen from the side the planets start on.
+  toSun = engine::length(toSun) > 0 ? engine::normalized(toSun) : Vec3d(0, 0, 1);
+  const Vec3d across = turnedAboutUp(toSun, view.phaseDeg);
+  const double e = engine::degToRad(view.elevationDeg);
+  const Vec3d direction = across * std::cos(e) + Vec3d(0, 1, 0) * std::sin(e);
+  return centre + direction * distance;
+}
+
+std::string pictureName(std::size_t index) {
+  char prefix[8];
+  std::snprintf(prefix, sizeof prefix, "%02zu-", index);
+  return prefix + std::string(form::kTargets[index].name) + ".ppm";
+}
+
+int run(const std::filesystem::path& outDir, int widthPx, int heightPx) {
+  engine::OsMesaTarget target(widthPx, heightPx);
+  if (!target.valid()) {
+    std::fprintf(stderr, "orbelia_gallery: no OSMesa context\n");
+    return 1;
+  }
+  testing::FakePlatform fake;
+  fake.os.arguments = {"/s"};
+  fake.os.monitorList = {{{0, 0, widthPx, heightPx}, 96, true}};
+  form::FormServices services;
+  services.renderer = engine::createGlRenderer();
+  form::TForm1 form(fake.platform, std::move(services));
+  fake.lastForm->glSurface = [&target] { return target.makeCurrent(); };
+  form.Random().Seed(1);
+
+  // Run the clock to the gallery's moment, then stop it: the pictures show that instant.
+  form.SetTimeScale(kTimeScale);
+  const int steps = static_cast<int>(std::lround(kSimulatedHours / (kTimeScale * kStepS)));
+  for (int i = 0; i < steps; ++i) form.GLCadencer1Progress(kStepS, 0);
+  form.SetTimeScale(0);
+
+  std::filesystem::create_directories(outDir);
+  const scene::SolarSystem& objects = form.Objects();
+  for (std::size_t i = 0; i < std::size(form::kTargets); ++i) {
+    form.SelectTarget(static_cast<std::uint32_t>(i));
+    const engine::Sphere& body = *(objects.*form::kTargets[i].body);
+    objects.GLCamera1->setAbsolutePosition(
+        cameraPosition(body, kViewpoints[i], form.ApproachDistance()));
+    form.Timer1Timer();  // the HUD names the target and its distance
+    if (!target.makeCurrent()) return 1;
+    form.GLSceneViewer1().render(widthPx, heightPx);
+    target.finish();
+    const std::filesystem::path path = outDir / pictureName(i);
+    if (!target.writePpm(path.string())) {
+      std::fprintf(stderr, "orbelia_gallery: cannot write %s\n", path.c_str());
+      return 1;
+    }
+    std::printf("%s\n", path.c_str());
+  }
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2 && argc != 4) {
+    std::fprintf(stderr, "usage: orbelia_gallery OUT_DIR [WIDTH HEIGHT]\n");
+    return 2;
+  }
+  const int width = argc == 4 ? std::atoi(argv[2]) : kDefaultWidthPx;
+  const int height = argc == 4 ? std::atoi(argv[3]) : kDefaultHeightPx;
+  if (width < 16 || height < 16 || width > 8192 || height > 8192) {
+    std::fprintf(stderr, "orbelia_gallery: WIDTH and HEIGHT must be 16 to 8192 pixels\n");
+    return 2;
+  }
+  return run(argv[1], width, height);
+}
