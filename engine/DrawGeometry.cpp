@@ -1,5 +1,6 @@
 // Geometry of spheres, disks and lines (display lists built once, rebuilt on change) and
 // the eye-centred sky dome's colour bands; its stars are drawn in DrawStars.cpp.
+#include <algorithm>
 #include <cmath>
 
 #include "engine/DrawLight.h"
@@ -28,8 +29,7 @@ void sphereVertex(double radius, double latDeg, double lonDeg) {
   glVertex3d(radius * n.x, radius * n.y, radius * n.z);
 }
 
-void buildSphere(const Sphere& s) {
-  const int stacks = s.stacks(), slices = s.slices();
+void buildSphere(const Sphere& s, int stacks, int slices) {
   for (int i = 0; i < stacks; ++i) {
     const double lat0 = 90.0 - 180.0 * i / stacks;
     const double lat1 = 90.0 - 180.0 * (i + 1) / stacks;
@@ -42,6 +42,57 @@ void buildSphere(const Sphere& s) {
     }
     glEnd();
   }
+}
+
+// Below this radius on screen a sphere is drawn with at most kCoarseFacets stacks and slices:
+// its outline then strays from the true circle by less than a fifth of a pixel, while a
+// software rasteriser sets up a sixteenth of the triangles.
+constexpr double kCoarseSphereRadiusPx = 10;
+constexpr int kCoarseFacets = 16;
+
+// A sphere's display lists: as declared, and coarse for when it is a few pixels across.
+struct SphereGeometry : RenderCache {
+  GlDisplayList full;
+  GlDisplayList coarse;
+  std::uint32_t revision = 0;
+  bool valid() const { return full.valid() && coarse.valid(); }
+};
+
+// Passes that repeat the sphere's vertices to meet it at equal depths (its night lights, its
+// rings' shadows) need the declared facets.
+bool hasOverlayPasses(const Sphere& sphere) {
+  if (sphere.effectiveMaterial().nightLights != nullptr) return true;
+  for (const auto& child : sphere.children()) {
+    const auto* disk = dynamic_cast<const Disk*>(child.get());
+    if (disk != nullptr && disk->shadowsWithParent) return true;
+  }
+  return false;
+}
+
+const GlDisplayList& sphereList(const Sphere& sphere, const RenderPass& pass) {
+  auto compile = [&] {
+    auto fresh = std::make_unique<SphereGeometry>();
+    fresh->revision = sphere.geometryRevision();
+    fresh->full = GlDisplayList::create(pass.glNames);
+    glNewList(fresh->full.name(), GL_COMPILE);
+    buildSphere(sphere, sphere.stacks(), sphere.slices());
+    glEndList();
+    fresh->coarse = GlDisplayList::create(pass.glNames);
+    glNewList(fresh->coarse.name(), GL_COMPILE);
+    buildSphere(sphere, std::min(sphere.stacks(), kCoarseFacets),
+                std::min(sphere.slices(), kCoarseFacets));
+    glEndList();
+    return fresh;
+  };
+  const std::uint32_t revision = sphere.geometryRevision();
+  const SphereGeometry& lists = cachedRenderData<SphereGeometry>(
+      sphere.renderCache(), compile,
+      [revision](const SphereGeometry& cache) { return cache.revision == revision; });
+  const Vec3d centreEye = pass.modelView(sphere).transformPoint({0, 0, 0});
+  const double radius = sphere.radius() * length(sphere.absoluteMatrix().row(0));
+  const bool small =
+      apparentRadiusPx(centreEye, radius, pass.frustum, pass.widthPx) < kCoarseSphereRadiusPx;
+  return small && !hasOverlayPasses(sphere) ? lists.coarse : lists.full;
 }
 
 void buildDisk(const Disk& d) {
@@ -106,18 +157,26 @@ void drawBands(const SkyDome& dome) {
 }  // namespace
 
 void drawSphere(const Sphere& sphere, RenderPass& pass) {
+  // Most bodies lie outside the view at any time; on a software rasteriser their thousands of
+  // vertices would still be transformed every frame. Their glow reaches beyond them and is
+  // asked on its own.
+  if (!pass.mayShow(sphere, sphere.radius())) {
+    drawSphereGlow(sphere, pass);
+    return;
+  }
   applyMaterial(sphere.effectiveMaterial(), pass);
   loadModelView(sphere, pass);
   const bool limbDarkened = beginLimbDarkening(sphere, pass);
-  geometryList(sphere.renderCache(), sphere.geometryRevision(), pass, [&] {
-    buildSphere(sphere);
-  }).call();
+  sphereList(sphere, pass).call();
   if (limbDarkened) endLimbDarkening(pass);
   drawNightLights(sphere, pass);
   drawSphereLight(sphere, pass);
 }
 
 void drawDisk(const Disk& disk, RenderPass& pass) {
+  if (!pass.mayShow(disk, std::max(std::abs(disk.outerRadius()), std::abs(disk.innerRadius())))) {
+    return;
+  }
   applyMaterial(disk.effectiveMaterial(), pass);
   loadModelView(disk, pass);
   if (beginRingLight(disk, pass)) return;

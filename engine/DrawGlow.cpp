@@ -206,10 +206,14 @@ void drawStarGlow(const Sphere& sphere, RenderPass& pass) {
   drawGlowRings(disc, rows, star.glowColor, pass, [](const Vec3d&) { return 1.0; });
 }
 
-void drawSphereLight(const Sphere& sphere, RenderPass& pass) {
-  drawRingShadowsOnSphere(sphere, pass);
+void drawSphereGlow(const Sphere& sphere, RenderPass& pass) {
   drawAtmosphere(sphere, pass);
   drawStarGlow(sphere, pass);
+}
+
+void drawSphereLight(const Sphere& sphere, RenderPass& pass) {
+  drawRingShadowsOnSphere(sphere, pass);
+  drawSphereGlow(sphere, pass);
 }
 
 }  // namespace orbelia::engine

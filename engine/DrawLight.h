@@ -16,6 +16,8 @@ void endLimbDarkening(RenderPass& pass);
 // After a sphere's geometry: the shadows its rings cast on it, then its atmosphere's glow and
 // its glow as a star.
 void drawSphereLight(const Sphere& sphere, RenderPass& pass);
+// Its atmosphere's glow and its glow as a star alone, which reach beyond the body.
+void drawSphereGlow(const Sphere& sphere, RenderPass& pass);
 void drawRingShadowsOnSphere(const Sphere& sphere, RenderPass& pass);
 void drawAtmosphere(const Sphere& sphere, RenderPass& pass);
 void drawStarGlow(const Sphere& sphere, RenderPass& pass);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/GlResources.h"
+#include "engine/LightGeometry.h"
 #include "engine/RenderPass.h"
 #include "engine/TexturePrep.h"
 
@@ -104,6 +105,13 @@ Matrix4d RenderPass::modelView(const SceneObject& object) const {
 
 bool RenderPass::project(const Vec3d& eyePoint, double& xPx, double& yPx) const {
   return projectToView(frustum, widthPx, heightPx, eyePoint, xPx, yPx);
+}
+
+bool RenderPass::mayShow(const SceneObject& object, double localRadius) const {
+  const Matrix4d& placement = object.absoluteMatrix();
+  const double scale =
+      std::max({length(placement.row(0)), length(placement.row(1)), length(placement.row(2))});
+  return sphereInFrustum(modelView(object).transformPoint({0, 0, 0}), localRadius * scale, frustum);
 }
 
 void RenderPass::use3dProjection() {

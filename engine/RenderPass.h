@@ -56,6 +56,8 @@ struct RenderPass {
   Matrix4d modelView(const SceneObject& object) const;
   // Eye-space point to window pixels (x right, y down from the top-left); false behind the eye.
   bool project(const Vec3d& eyePoint, double& xPx, double& yPx) const;
+  // Whether a ball of the object's local radius about its origin may show in the view.
+  bool mayShow(const SceneObject& object, double localRadius) const;
   void use3dProjection();
   // Loads the perspective again after screen-space drawing.
   void ensure3dProjection() {

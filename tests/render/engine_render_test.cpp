@@ -5,10 +5,12 @@
 
 #include <cmath>
 #include <memory>
+#include <numbers>
 #include <string>
 
 #include "engine/BitmapFont.h"
 #include "engine/GlRenderer.h"
+#include "engine/LightGeometry.h"
 #include "engine/Objects.h"
 #include "engine/Scene.h"
 #include "engine/offscreen/OsMesaTarget.h"
@@ -628,6 +630,54 @@ TEST_F(RenderTest, LensFlareBehindTheCameraDrawsNothing) {
   for (int x = 0; x < kWidthPx; x += 8) {
     for (int y = 0; y < kHeightPx; y += 8)
       ASSERT_TRUE(near(at(x, y), {0, 0, 0}, 0)) << x << "," << y;
+  }
+}
+
+TEST_F(RenderTest, ABodyWhoseCentreIsOutOfViewStillShowsWhatReachesIn) {
+  // Scaled by 2, each reaches 2 units from its centre; the view's edges lie about 4.2 units
+  // from its middle at this distance, so only a strip of each shows, against either side.
+  auto& ball = scene.root().createChild<Sphere>("ball");
+  ball.setRadius(1);
+  ball.setScale({2, 2, 2});
+  ball.setPosition({5.5f, 0, 0});
+  ball.material().front.emission = {1, 1, 1, 1};
+  auto& ring = scene.root().createChild<Disk>("ring");
+  ring.setOuterRadius(1);
+  ring.setScale({2, 2, 2});
+  ring.setPosition({-5.5f, 0, 0});
+  ring.material().front.emission = {1, 1, 1, 1};
+  look({0, 0, 10}, {0, 0, 0});
+  ASSERT_GT(columnFor(5.5 - 1, 10), kWidthPx) << "the unscaled ball would lie wholly outside";
+  ASSERT_LT(columnFor(-5.5 + 1, 10), 0) << "the unscaled ring would lie wholly outside";
+  render("edges");
+  EXPECT_TRUE(near(at(kWidthPx - 2, kHeightPx / 2), {255, 255, 255}, 2)) << "the ball's strip";
+  EXPECT_TRUE(near(at(1, kHeightPx / 2), {255, 255, 255}, 2)) << "the ring's strip";
+  EXPECT_TRUE(near(centre(), {0, 0, 0}, 0));
+}
+
+TEST_F(RenderTest, SpheresStayRoundWhateverTheirSizeOnScreen) {
+  auto& ball = scene.root().createChild<Sphere>("ball");
+  ball.setRadius(1);
+  ball.setSlices(64);
+  ball.setStacks(64);
+  ball.material().front.emission = {1, 1, 1, 1};
+  // The lit pixels of a disc of radius r number about pi r squared; a sphere drawn with a
+  // sixteen-sided outline would fall 2.5 % short.
+  struct Case {
+    double distance;
+    double tolerance;  // of the area
+  };
+  for (const Case c : {Case{5.5, 0.012}, Case{45, 0.06}}) {
+    look({0, 0, float(c.distance)}, {0, 0, 0});
+    render("at-" + std::to_string(int(c.distance)));
+    const Frustum f = camera.frustum(kWidthPx, kHeightPx);
+    const double radiusPx = apparentRadiusPx({0, 0, -c.distance}, 1, f, kWidthPx);
+    int lit = 0;
+    for (int y = 0; y < kHeightPx; ++y) {
+      for (int x = 0; x < kWidthPx; ++x) lit += at(x, y)[0] > 127;
+    }
+    const double area = std::numbers::pi * radiusPx * radiusPx;
+    EXPECT_NEAR(lit / area, 1.0, c.tolerance) << "radius " << radiusPx << " px";
   }
 }
 
