@@ -30,9 +30,17 @@ msi_status=
 msiexec() {
   mkdir -p "$test_dir"
   printf '@echo off\r\nmsiexec %%*\r\necho status=%%ERRORLEVEL%%\r\n' >"$test_dir/msiexec.bat"
-  # cmd ends with the batch file's last status, msiexec's: the batch's own line says it.
-  msi_status=$({ "$wine64" cmd /c 'C:\orbelia-test\msiexec.bat' "$@" 2>/dev/null || true; } |
-    tr -d '\r' | sed -n 's/^status=//p')
+  local try
+  for try in 1 2 3; do
+    # cmd ends with the batch file's last status, msiexec's: the batch's own line says it.
+    msi_status=$({ "$wine64" cmd /c 'C:\orbelia-test\msiexec.bat' "$@" 2>msiexec.err || true; } |
+      tr -d '\r' | sed -n 's/^status=//p')
+    # 9009 is cmd's own "could not start it", which Wine's cmd now and then says of msiexec
+    # right after another run; Windows Installer itself never ends with it.
+    [ "$msi_status" = 9009 ] || break
+    note "cmd could not start msiexec (try $try): $(tr -d '\r' <msiexec.err | tail -n 3)"
+    sleep 2
+  done
   note "msiexec $* ended with ${msi_status:-no status}"
 }
 
