@@ -5,21 +5,11 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <initializer_list>
+
+#include "platform/GlDescription.h"
 
 namespace orbelia::engine {
 namespace {
-
-bool hasExtension(const char* extensions, const char* name) {
-  if (extensions == nullptr) return false;
-  const std::size_t length = std::strlen(name);
-  for (const char* p = std::strstr(extensions, name); p != nullptr; p = std::strstr(p + 1, name)) {
-    const bool starts = p == extensions || p[-1] == ' ';
-    const bool ends = p[length] == '\0' || p[length] == ' ';
-    if (starts && ends) return true;
-  }
-  return false;
-}
 
 // "2.1 Mesa 22.3.6", "4.5 (Compatibility Profile) ...", "1.1.0": the major version.
 int majorVersion(const char* version) {
@@ -30,14 +20,8 @@ int majorVersion(const char* version) {
 }  // namespace
 
 bool useAnisotropicFiltering(const char* extensions, const char* renderer) {
-  if (extensions == nullptr || !std::strstr(extensions, "GL_EXT_texture_filter_anisotropic")) {
-    return false;
-  }
-  if (renderer == nullptr) return true;
-  for (const char* software : {"llvmpipe", "softpipe", "Software Rasterizer", "swrast"}) {
-    if (std::strstr(renderer, software)) return false;
-  }
-  return true;
+  return platform::hasExtension(extensions, "GL_EXT_texture_filter_anisotropic") &&
+         !platform::isSoftwareRenderer(renderer);
 }
 
 SmoothPointProbe readSmoothPointProbe(const std::uint8_t* rgba) {
@@ -61,7 +45,7 @@ SmoothPointProbe readSmoothPointProbe(const std::uint8_t* rgba) {
 RoundPoints chooseRoundPoints(SmoothPointProbe probe, float smoothPointMaxPx,
                               const GlDescription& gl) {
   const bool sprites =
-      majorVersion(gl.version) >= 2 || hasExtension(gl.extensions, "GL_ARB_point_sprite");
+      majorVersion(gl.version) >= 2 || platform::hasExtension(gl.extensions, "GL_ARB_point_sprite");
   if (sprites && gl.renderer != nullptr && std::strstr(gl.renderer, "llvmpipe")) {
     return RoundPoints::sprites;
   }

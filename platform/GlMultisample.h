@@ -8,11 +8,6 @@ namespace orbelia::platform {
 // Samples per pixel asked for where multisampling is chosen.
 constexpr int kMultisampleSamples = 4;
 
-// A software rasteriser by its GL_RENDERER string: Mesa's llvmpipe, softpipe and swrast, and
-// Windows' generic GDI driver and Basic Render Driver. Multisampling there is paid for with
-// processor time, which a screensaver must not take.
-bool isSoftwareRenderer(const char* renderer);
-
 enum class WindowSystem { wgl, glx };
 
 // What a backend learnt from a context made on the plain (single-sampled) format.
