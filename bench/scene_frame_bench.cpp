@@ -7,50 +7,20 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
-#include <memory>
 #include <string>
 
 #include "bench/engine_frame_harness.h"
-#include "scene/SolarSystem.h"
-#include "scene/StarTables.h"
+#include "bench/scene_views.h"
 
 namespace {
 
 using namespace orbelia;
-using engine::Vec3d;
-using engine::Vec3f;
+using bench::aim;
+using bench::BenchScene;
+using bench::View;
 
 constexpr int kWidthPx = 1024;
 constexpr int kHeightPx = 768;
-
-struct View {
-  const char* label;
-  engine::Sphere* scene::SolarSystem::*target;
-  Vec3d offset;  // camera from the target's centre, world axes
-  bool flare;
-};
-
-// The saver's scene, built as the program builds it, with or without the sky's tables.
-struct BenchScene {
-  explicit BenchScene(bool withSky)
-      : font(scene::createHudFont()), s(scene::buildSolarSystem(graph, library, font.get())) {
-    if (withSky) {
-      scene::LoadStarCatalogue(s.GLSkyDome1);
-      scene::LoadConstellationFigures(s.Constellations);
-    }
-    s.GLCamera1->setTargetObject(s.GLCameraTarget);
-  }
-  engine::Scene graph;
-  engine::MaterialLibrary library;
-  std::unique_ptr<engine::BitmapFont> font;
-  scene::SolarSystem s;
-};
-
-void Aim(scene::SolarSystem& s, engine::Sphere& body, const Vec3d& offset) {
-  s.GLCameraTarget->reparentTo(body);
-  s.GLCameraTarget->setPosition({0, 0, 0});
-  s.GLCamera1->setPosition(Vec3f(body.absolutePositionD() + offset));
-}
 
 }  // namespace
 
@@ -69,7 +39,7 @@ int main(int argc, char** argv) {
     const auto begin = std::chrono::steady_clock::now();
     BenchScene built(withSky);
     scene::SolarSystem& s = built.s;
-    Aim(s, *s.GLEarth, {0, 0.05, -0.25});
+    aim(s, *s.GLEarth, {0, 0.05, -0.25});
     engine::Viewer viewer(built.graph, engine::createGlRenderer());
     viewer.camera = s.GLCamera1;
     viewer.render(kWidthPx, kHeightPx);
@@ -102,7 +72,7 @@ int main(int argc, char** argv) {
       BenchScene built(withSky);
       scene::SolarSystem& s = built.s;
       s.GLLensFlare1->setVisible(view.flare);
-      Aim(s, *(s.*view.target), view.offset);
+      aim(s, *(s.*view.target), view.offset);
       engine::Sphere& body = *(s.*view.target);
       const auto timing = engine::bench::measureFrames(target, built.graph, *s.GLCamera1, frames,
                                                        [&](int) { body.spinAboutUp(-0.5f); });

@@ -5,41 +5,20 @@
 // Rings seen thin are drawn as lines either way: that is not an effect that can be turned off.
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
 #include <string>
 
 #include "bench/engine_frame_harness.h"
-#include "scene/SolarSystem.h"
-#include "scene/StarTables.h"
+#include "bench/scene_views.h"
 
 namespace {
 
 using namespace orbelia;
-using engine::Vec3d;
-using engine::Vec3f;
+using bench::aim;
+using bench::BenchScene;
+using bench::View;
 
 constexpr int kWidthPx = 1024;
 constexpr int kHeightPx = 768;
-
-struct View {
-  const char* label;
-  engine::Sphere* scene::SolarSystem::*target;
-  Vec3d offset;  // camera from the target's centre, world axes
-  bool flare;
-};
-
-struct BenchScene {
-  BenchScene()
-      : font(scene::createHudFont()), s(scene::buildSolarSystem(graph, library, font.get())) {
-    scene::LoadStarCatalogue(s.GLSkyDome1);
-    scene::LoadConstellationFigures(s.Constellations);
-    s.GLCamera1->setTargetObject(s.GLCameraTarget);
-  }
-  engine::Scene graph;
-  engine::MaterialLibrary library;
-  std::unique_ptr<engine::BitmapFont> font;
-  scene::SolarSystem s;
-};
 
 void turnEffectsOff(scene::SolarSystem& s) {
   for (engine::Sphere* body : {s.GLEarth, s.GLVenus, s.GLMars}) body->atmosphere = {};
@@ -70,14 +49,12 @@ int main(int argc, char** argv) {
   for (const View& view : views) {
     double cpuMs[2] = {0, 0};
     for (const bool effects : {false, true}) {
-      BenchScene built;
+      BenchScene built(true);
       scene::SolarSystem& s = built.s;
       if (!effects) turnEffectsOff(s);
       s.GLLensFlare1->setVisible(view.flare);
       engine::Sphere& body = *(s.*view.target);
-      s.GLCameraTarget->reparentTo(body);
-      s.GLCameraTarget->setPosition({0, 0, 0});
-      s.GLCamera1->setPosition(Vec3f(body.absolutePositionD() + view.offset));
+      aim(s, body, view.offset);
       const auto timing = engine::bench::measureFrames(target, built.graph, *s.GLCamera1, frames,
                                                        [&](int) { body.spinAboutUp(-0.5f); });
       const std::string label =
