@@ -17,6 +17,7 @@
 #include "scene/SolarSystem.h"
 #include "scene/StarTables.h"
 #include "tests/render/RenderSupport.h"
+#include "tests/render/SolarSystemRender.h"
 
 namespace orbelia::scene {
 namespace {
@@ -42,33 +43,17 @@ struct Pixel {
   int y = 0;
 };
 
-class LightRenderTest : public ::testing::Test {
+class LightRenderTest : public SolarSystemRender {
  protected:
   explicit LightRenderTest(int widthPx = 320, int heightPx = 240)
-      : widthPx_(widthPx), heightPx_(heightPx), target(widthPx, heightPx) {}
+      : SolarSystemRender(widthPx, heightPx), widthPx_(widthPx), heightPx_(heightPx) {}
 
   int widthPx_;
   int heightPx_;
-  engine::OsMesaTarget target;
-  engine::Scene scene;
-  engine::MaterialLibrary library;
-  std::unique_ptr<engine::BitmapFont> font = createHudFont();
-  SolarSystem s = buildSolarSystem(scene, library, font.get());
-  engine::Viewer viewer{scene, engine::createGlRenderer()};
-
-  void SetUp() override {
-    ASSERT_TRUE(target.valid()) << "no OSMesa context";
-    viewer.camera = s.GLCamera1;
-    s.GLCamera1->setTargetObject(s.GLCameraTarget);
-    for (engine::HudText* text : {s.GLHUDText1, s.GLHUDText2}) text->setVisible(false);
-    s.GLHUDSprite1->setVisible(false);
-    s.GLLensFlare1->setVisible(false);
-  }
 
   // Looks at a body's centre from a point in world coordinates.
   void lookFrom(engine::Sphere& body, const Vec3d& eye) {
-    s.GLCameraTarget->reparentTo(body);
-    s.GLCameraTarget->setPosition({0, 0, 0});
+    aimAt(body);
     s.GLCamera1->setPosition(Vec3f(eye));
   }
 

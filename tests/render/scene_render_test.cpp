@@ -10,6 +10,7 @@
 #include "scene/SolarSystem.h"
 #include "scene/StarTables.h"
 #include "tests/render/RenderSupport.h"
+#include "tests/render/SolarSystemRender.h"
 
 namespace orbelia::scene {
 namespace {
@@ -23,28 +24,13 @@ constexpr int kHeightPx = 240;
 
 int luminance(const Rgba& p) { return (p[0] * 3 + p[1] * 6 + p[2]) / 10; }
 
-class SceneRenderTest : public ::testing::Test {
+class SceneRenderTest : public SolarSystemRender {
  protected:
-  engine::OsMesaTarget target{kWidthPx, kHeightPx};
-  engine::Scene scene;
-  engine::MaterialLibrary library;
-  std::unique_ptr<engine::BitmapFont> font = createHudFont();
-  SolarSystem s = buildSolarSystem(scene, library, font.get());
-  engine::Viewer viewer{scene, engine::createGlRenderer()};
+  SceneRenderTest() : SolarSystemRender(kWidthPx, kHeightPx) {}
 
-  void SetUp() override {
-    ASSERT_TRUE(target.valid()) << "no OSMesa context";
-    viewer.camera = s.GLCamera1;
-    s.GLCamera1->setTargetObject(s.GLCameraTarget);
-    for (engine::HudText* text : {s.GLHUDText1, s.GLHUDText2}) text->setVisible(false);
-    s.GLHUDSprite1->setVisible(false);
-    s.GLLensFlare1->setVisible(false);
-  }
-
-  // Looks at a body's centre from an offset in world axes (the camera sits outside the tree).
+  // Looks at a body's centre from an offset in world axes.
   void look(engine::Sphere& body, const Vec3d& offset) {
-    s.GLCameraTarget->reparentTo(body);
-    s.GLCameraTarget->setPosition({0, 0, 0});
+    aimAt(body);
     s.GLCamera1->setPosition(Vec3f(body.absolutePositionD() + offset));
   }
 

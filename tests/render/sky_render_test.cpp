@@ -10,6 +10,7 @@
 #include "scene/SolarSystem.h"
 #include "scene/StarTables.h"
 #include "tests/render/RenderSupport.h"
+#include "tests/render/SolarSystemRender.h"
 
 namespace orbelia::scene {
 namespace {
@@ -20,23 +21,16 @@ using engine::Vec3f;
 constexpr int kWidthPx = 320;
 constexpr int kHeightPx = 240;
 
-class StarFieldTest : public ::testing::Test {
+class StarFieldTest : public SolarSystemRender {
  protected:
-  engine::OsMesaTarget target{kWidthPx, kHeightPx};
-  engine::Scene scene;
-  engine::MaterialLibrary library;
-  std::unique_ptr<engine::BitmapFont> font = createHudFont();
-  SolarSystem s = buildSolarSystem(scene, library, font.get());
-  engine::Viewer viewer{scene, engine::createGlRenderer()};
+  StarFieldTest() : SolarSystemRender(kWidthPx, kHeightPx) {}
+
   engine::DummyCube& aim = scene.root().createChild<engine::DummyCube>("aim");
   const Vec3d eye{0, 0, -500};  // away from the bodies; the sky is the same from anywhere
 
   void SetUp() override {
-    ASSERT_TRUE(target.valid()) << "no OSMesa context";
-    viewer.camera = s.GLCamera1;
-    for (engine::HudText* text : {s.GLHUDText1, s.GLHUDText2}) text->setVisible(false);
-    s.GLHUDSprite1->setVisible(false);
-    s.GLLensFlare1->setVisible(false);
+    SolarSystemRender::SetUp();
+    if (HasFatalFailure()) return;
     LoadStarCatalogue(s.GLSkyDome1);
     s.GLCamera1->setPosition(Vec3f(eye));
     s.GLCamera1->setTargetObject(&aim);

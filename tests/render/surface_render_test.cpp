@@ -13,6 +13,7 @@
 #include "engine/offscreen/OsMesaTarget.h"
 #include "scene/SolarSystem.h"
 #include "tests/render/RenderSupport.h"
+#include "tests/render/SolarSystemRender.h"
 
 namespace orbelia::scene {
 namespace {
@@ -32,24 +33,15 @@ Vec3d localDirection(double latDeg, double lonDeg) {
   return {std::cos(phi) * std::sin(lambda), std::sin(phi), std::cos(phi) * std::cos(lambda)};
 }
 
-class SurfaceRenderTest : public ::testing::Test {
+class SurfaceRenderTest : public SolarSystemRender {
  protected:
-  engine::OsMesaTarget target{kWidthPx, kHeightPx};
-  engine::Scene scene;
-  engine::MaterialLibrary library;
-  std::unique_ptr<engine::BitmapFont> font = createHudFont();
-  SolarSystem s = buildSolarSystem(scene, library, font.get());
-  engine::Viewer viewer{scene, engine::createGlRenderer()};
+  SurfaceRenderTest() : SolarSystemRender(kWidthPx, kHeightPx) {}
 
   void SetUp() override {
-    ASSERT_TRUE(target.valid()) << "no OSMesa context";
-    viewer.camera = s.GLCamera1;
-    s.GLCamera1->setTargetObject(s.GLCameraTarget);
+    SolarSystemRender::SetUp();
+    if (HasFatalFailure()) return;
     // A near plane close enough for three radii of the smallest body here, the Moon.
     s.GLCamera1->nearPlaneBias = 0.01f;
-    for (engine::HudText* text : {s.GLHUDText1, s.GLHUDText2}) text->setVisible(false);
-    s.GLHUDSprite1->setVisible(false);
-    s.GLLensFlare1->setVisible(false);
   }
 
   // Turns an upright body about its pole so that the meridian lonDeg faces the Sun.
@@ -63,8 +55,7 @@ class SurfaceRenderTest : public ::testing::Test {
 
   // The camera straight above the surface point, distanceRadii body radii from the centre.
   void lookDownOn(engine::Sphere& body, double latDeg, double lonDeg, double distanceRadii) {
-    s.GLCameraTarget->reparentTo(body);
-    s.GLCameraTarget->setPosition({0, 0, 0});
+    aimAt(body);
     const Vec3d up =
         normalized(body.absoluteMatrix().transformVector(localDirection(latDeg, lonDeg)));
     s.GLCamera1->setPosition(
@@ -236,8 +227,7 @@ TEST_F(NightLightsTest, CoverTheWholeNightSideUpToItsEdge) {
   useUniformLights(library);
   // Behind the Earth, the Sun hidden by it: the whole disc is past dusk, its edge too.
   engine::Sphere& earth = *s.GLEarth;
-  s.GLCameraTarget->reparentTo(earth);
-  s.GLCameraTarget->setPosition({0, 0, 0});
+  aimAt(earth);
   const double distance = 0.5;
   s.GLCamera1->setPosition(Vec3f(earth.absolutePositionD() + Vec3d(0, 0, distance)));
   std::vector<std::uint8_t> with, without;
@@ -267,8 +257,7 @@ TEST_F(NightLightsTest, FadeInOverTenDegreesBelowTheTerminatorAndNeverReachTheDa
   // The camera beside the Earth, square to the sunlight: the terminator runs down the middle,
   // the day to the right (towards the Sun, world -Z), the night to the left.
   engine::Sphere& earth = *s.GLEarth;
-  s.GLCameraTarget->reparentTo(earth);
-  s.GLCameraTarget->setPosition({0, 0, 0});
+  aimAt(earth);
   const Vec3d centre = earth.absolutePositionD();
   s.GLCamera1->setPosition(Vec3f(centre + Vec3d(0.35, 0, 0)));
   std::vector<std::uint8_t> with, without;
