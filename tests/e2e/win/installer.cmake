@@ -42,19 +42,8 @@ set(installer_cases
   installer_pages 300
   portable_zip 120
 )
-while(installer_cases)
-  list(POP_FRONT installer_cases case limit)
-  set(name wine.win64.${case})
-  set(work ${installer_out}/${case})
-  file(MAKE_DIRECTORY ${work})
-  add_test(NAME ${name} COMMAND bash ${case_script} ${case} WORKING_DIRECTORY ${work})
-  set_tests_properties(${name} PROPERTIES
-    LABELS wine
-    TIMEOUT ${limit}
-    RUN_SERIAL TRUE
-    SKIP_RETURN_CODE 77
-    ENVIRONMENT "ORBELIA_ARCH=win64;ORBELIA_SCR=${ORBELIA_SCR_WIN64};\
+orbelia_wine_cases(win64 ${installer_out} "${installer_cases}"
+  "ORBELIA_ARCH=win64;ORBELIA_SCR=${ORBELIA_SCR_WIN64};\
 ORBELIA_SCR_WIN32=${ORBELIA_SCR_WIN32};ORBELIA_HELPERS=${installer_out};\
 ORBELIA_PROBE=${installer_out}/win-probe.exe;ORBELIA_VERSION=${PROJECT_VERSION};\
 ORBELIA_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
-endwhile()
