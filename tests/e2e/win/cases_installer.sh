@@ -59,12 +59,12 @@ orbelia_entries() {
     shown == name && version != "" { print key, version; shown = "" }'
 }
 
-# entry CODE: the values of one entry in Installed apps, as reg lists them. A query that fails
-# (Wine's reg, as when the prefix's server is just going) is tried again.
-entry() {
+# reg_listing KEY [/s]: what reg query lists of KEY. A query that fails (Wine's reg, as when
+# the prefix's server is just going) is tried again; the third failure is the caller's.
+reg_listing() {
   local try listing
   for try in 1 2 3; do
-    if listing=$("$wine64" reg query "$uninstall_key\\$1" 2>/dev/null); then
+    if listing=$("$wine64" reg query "$@" 2>/dev/null); then
       tr -d '\r' <<<"$listing"
       return 0
     fi
@@ -73,13 +73,17 @@ entry() {
   return 1
 }
 
+# entry CODE: the values of one entry in Installed apps, as reg lists them.
+entry() { reg_listing "$uninstall_key\\$1"; }
+
 # entry_value CODE NAME: the data of one value of an entry in Installed apps.
 entry_value() {
   entry "$1" | awk -v name="$2" '$1 == name { sub(/^ *[^ ]+ +REG_[A-Z_]+ +/, ""); print }'
 }
 
 # settings: the user's own settings of the saver, whole, as reg prints them.
-settings() { reg query 'HKCU\Software\Orbelia' /s || true; }
+# A snapshot taken from a failed query read as no settings at all and failed a case.
+settings() { reg_listing 'HKCU\Software\Orbelia' /s || true; }
 
 # remove_every_orbelia: uninstalls whatever an earlier case left, so each case starts clean.
 remove_every_orbelia() {
