@@ -661,23 +661,43 @@ TEST_F(RenderTest, SpheresStayRoundWhateverTheirSizeOnScreen) {
   ball.setSlices(64);
   ball.setStacks(64);
   ball.material().front.emission = {1, 1, 1, 1};
-  // The lit pixels of a disc of radius r number about pi r squared; a sphere drawn with a
-  // sixteen-sided outline would fall 2.5 % short.
+  // The lit pixels are those whose centres lie inside the disc's outline, counted with the
+  // disc at four places a quarter of a pixel apart so that the grid's luck evens out. Drawn
+  // with a sixteen-sided outline a sphere lights 2.5 % fewer; seen over a pole, where its
+  // outline is the ring of its slices, the facets show most. Its 64 facets fall 0.4 % short
+  // at most.
   struct Case {
-    double distance;
+    double distance;  // 5.5 shows it 69 pixels in radius, 45 shows 8, 31.5 to 9.9 show 12 to 38
+    bool overPole;
     double tolerance;  // of the area
   };
-  for (const Case c : {Case{5.5, 0.012}, Case{45, 0.06}}) {
+  const Case cases[] = {
+      {5.5, false, 0.012}, {45, false, 0.06},  {31.5, true, 0.008},  {18.9, true, 0.008},
+      {12.6, true, 0.008}, {9.9, true, 0.008}, {18.9, false, 0.008},
+  };
+  for (const Case c : cases) {
+    // Seen from +Z: the poles on ±Y, or turned so that the north pole faces the eye.
+    ball.setDirection(c.overPole ? Vec3f{0, -1, 0} : Vec3f{0, 0, 1});
+    ball.setUp(c.overPole ? Vec3f{0, 0, 1} : Vec3f{0, 1, 0});
     look({0, 0, float(c.distance)}, {0, 0, 0});
-    render("at-" + std::to_string(int(c.distance)));
     const Frustum f = camera.frustum(kWidthPx, kHeightPx);
     const double radiusPx = apparentRadiusPx({0, 0, -c.distance}, 1, f, kWidthPx);
-    int lit = 0;
-    for (int y = 0; y < kHeightPx; ++y) {
-      for (int x = 0; x < kWidthPx; ++x) lit += at(x, y)[0] > 127;
+    const double unitsPerPx = c.distance * f.right / f.nearDistance / (kWidthPx / 2.0);
+    const std::string view = std::to_string(int(radiusPx)) + "px" + (c.overPole ? "-pole" : "");
+    int lit = 0, inside = 0;
+    for (const double shiftPx : {0.0, 0.25, 0.5, 0.75}) {
+      ball.setPosition({float(shiftPx * unitsPerPx), float(shiftPx * unitsPerPx / 2), 0});
+      render(view + "-" + std::to_string(int(shiftPx * 100)));
+      const double cx = kWidthPx / 2.0 + shiftPx, cy = kHeightPx / 2.0 - shiftPx / 2;
+      for (int y = 0; y < kHeightPx; ++y) {
+        for (int x = 0; x < kWidthPx; ++x) {
+          lit += at(x, y)[0] > 127;
+          inside += std::hypot(x + 0.5 - cx, y + 0.5 - cy) < radiusPx;
+        }
+      }
     }
-    const double area = std::numbers::pi * radiusPx * radiusPx;
-    EXPECT_NEAR(lit / area, 1.0, c.tolerance) << "radius " << radiusPx << " px";
+    EXPECT_NEAR(double(lit) / inside, 1.0, c.tolerance)
+        << "radius " << radiusPx << " px" << (c.overPole ? ", over a pole" : "");
   }
 }
 
