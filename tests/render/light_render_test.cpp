@@ -115,20 +115,24 @@ void moveTo(SolarSystem& s, engine::Sphere& planet, const PlanetState& state) {
   planet.spinAboutUp(state.spinDeg);
 }
 
+// The rings that lie in their planet's shadow, each with a view of it.
+struct ShadowedRings {
+  const char* label;
+  engine::Sphere* SolarSystem::*planet;
+  engine::Disk* SolarSystem::*rings;
+  double sampleRadius;  // where the ring is bright
+  double eyeSide, eyeUp;
+};
+// Saturn's shadow reaches some 23 degrees either side of the line away from the Sun at the
+// B ring's radius; Uranus, lit from 3 degrees over its rings, throws a long strip.
+const ShadowedRings kShadowedRings[] = {
+    {"Saturn", &SolarSystem::GLSaturn, &SolarSystem::GLSaturnianRings, 1.65, 6, 3},
+    {"Uranus", &SolarSystem::GLUran, &SolarSystem::GLUranianRings, 0.8, 2.5, 2},
+};
+
 TEST_F(LightRenderTest, PlanetsShadowDarkensItsRingsBehindItAndNotInFront) {
-  struct Case {
-    const char* label;
-    engine::Sphere* SolarSystem::*planet;
-    engine::Disk* SolarSystem::*rings;
-    double sampleRadius;  // where the ring is bright
-    double eyeSide, eyeUp;
-  };
-  // Saturn's shadow reaches some 23 degrees either side of the line away from the Sun at the
-  // B ring's radius; Uranus, lit from 3 degrees over its rings, throws a long strip.
-  const Case cases[] = {
-      {"Saturn", &SolarSystem::GLSaturn, &SolarSystem::GLSaturnianRings, 1.65, 6, 3},
-      {"Uranus", &SolarSystem::GLUran, &SolarSystem::GLUranianRings, 0.8, 2.5, 2},
-  };
+  using Case = ShadowedRings;
+  const auto& cases = kShadowedRings;
   struct Sample {
     double angleDeg;  // from the direction away from the Sun, towards the eye
     bool shaded;
@@ -173,6 +177,36 @@ TEST_F(LightRenderTest, PlanetsShadowDarkensItsRingsBehindItAndNotInFront) {
         }
       }
     }
+  }
+}
+
+// The scene as built, its rings' flags untouched: the shadow shows without a test's help.
+TEST_F(LightRenderTest, TheDeclaredSceneDarkensTheRingsInTheirPlanetsShadow) {
+  for (const ShadowedRings& c : kShadowedRings) {
+    engine::Sphere& planet = *(s.*c.planet);
+    engine::Disk& rings = *(s.*c.rings);
+    const RingFrame f = ringFrame(planet);
+    lookFrom(planet, f.centre + f.side * c.eyeSide + f.normal * c.eyeUp);
+    const Frame declared = render(std::string(c.label) + " as declared");
+    const bool declaredFlag = rings.shadowsWithParent;
+    rings.shadowsWithParent = false;
+    const Frame plain = render(std::string(c.label) + " without shadows");
+    rings.setVisible(false);
+    const Frame bare = render(std::string(c.label) + " without rings");
+    rings.setVisible(true);
+    rings.shadowsWithParent = declaredFlag;
+    // Straight behind the planet, the rings' light over 5 × 5 pixels.
+    const Pixel p = where(f.centre + f.away * c.sampleRadius);
+    int lit = 0, dark = 0;
+    for (int dy = -2; dy <= 2; ++dy) {
+      for (int dx = -2; dx <= 2; ++dx) {
+        const int sky = luminance(bare.at(p.x + dx, p.y + dy));
+        lit += luminance(plain.at(p.x + dx, p.y + dy)) - sky;
+        dark += luminance(declared.at(p.x + dx, p.y + dy)) - sky;
+      }
+    }
+    ASSERT_GT(lit, 25 * 10) << c.label << ": the ring shows there";
+    EXPECT_LT(dark, lit * 40 / 100) << c.label << ": the rings behind the planet lie in its shadow";
   }
 }
 
@@ -426,6 +460,60 @@ TEST_F(SunTest, GlowFadesOutwardsFromTheLimbAndMakesADistantSunABrightPoint) {
   }
 }
 
+// The tour's camera swings past the Sun: its disc has just left the view, its glow has not.
+TEST_F(SunTest, GlowStillReachesIntoTheViewWhenTheDiscIsJustOutOfIt) {
+  engine::Sphere& sun = *s.GLSun;
+  const engine::StarLook look = sun.star;
+  const Vec3d from{0, 0, -25};
+  const double limb = std::asin(sun.radius() / engine::length(from));
+  aimAt(sun);
+  s.GLCamera1->setPosition(Vec3f(from));
+  // The column of the disc's edge nearest the middle of the view, with the camera aimed
+  // `offset` units beside the Sun (the Sun then lies on the left).
+  auto limbColumn = [&](double offset) {
+    s.GLCameraTarget->setPosition({float(-offset), 0, 0});
+    const Vec3d axis = engine::normalized(Vec3d{-offset, 0, 0} - from);
+    double x = 0, y = 0;
+    EXPECT_TRUE(engine::projectDirection(*s.GLCamera1, widthPx_, heightPx_,
+                                         offCentre({0, 0, 0}, axis, limb), x, y));
+    return x;
+  };
+  // The disc's edge 25 pixels beyond the left edge of the view.
+  double lo = 0, hi = 60;
+  ASSERT_GT(limbColumn(lo), 0);
+  ASSERT_LT(limbColumn(hi), -25);
+  for (int i = 0; i < 50; ++i) {
+    const double mid = (lo + hi) / 2;
+    (limbColumn(mid) > -25 ? lo : hi) = mid;
+  }
+  ASSERT_NEAR(limbColumn(lo), -25, 0.5);
+
+  sun.star.glowColor.a = 0;
+  const Frame plain = render("without glow");
+  sun.star = look;
+  const Frame glowing = render("with glow");
+  EXPECT_LT(plain.at(0, heightPx_ / 2)[0], 100) << "the disc itself is out of view";
+  // Some 7,800 pixels gain up to about 13 grey levels.
+  int brightened = 0, darkened = 0, most = 0, rightmost = -1;
+  for (int y = 0; y < heightPx_; ++y) {
+    for (int x = 0; x < widthPx_; ++x) {
+      const int gain = luminance(glowing.at(x, y)) - luminance(plain.at(x, y));
+      darkened += gain < 0;
+      if (gain <= 0) continue;
+      ++brightened;
+      most = std::max(most, gain);
+      rightmost = std::max(rightmost, x);
+    }
+  }
+  EXPECT_GT(brightened, 5000) << "the glow shows along the left edge";
+  EXPECT_GE(most, 8) << "the glow shows along the left edge";
+  EXPECT_LE(most, 30) << "a glow 25 pixels from the limb is faint";
+  // The glow ends 60 pixels from the limb, measured at the middle of the view; near its edge
+  // the view stretches that by a fifth.
+  EXPECT_LE(rightmost, 60 * 6 / 5 - 25) << "the glow reaches no farther";
+  EXPECT_EQ(darkened, 0) << "the glow only adds light";
+}
+
 TEST_F(LightRenderTest, RingsSeenEdgeOnStayContinuousLines) {
   struct Case {
     const char* label;
@@ -477,6 +565,38 @@ TEST_F(LightRenderTest, RingsSeenEdgeOnStayContinuousLines) {
     EXPECT_EQ(gaps, 0) << c.label << ": " << gaps << " of " << columns
                        << " columns along the ring show no ring";
   }
+}
+
+// Edge-on, lines stand in for the rings' bands and fall on one another: together they carry
+// each band's light once. Exactly edge-on Uranus' rings add some 9,900 grey levels beside the
+// planet, 82 at most in a pixel; each line at its band's whole opacity would add half again.
+TEST_F(LightRenderTest, EdgeOnRingsCarryTheirBandsLightOnce) {
+  engine::Sphere& uranus = *s.GLUran;
+  engine::Disk& rings = *s.GLUranianRings;
+  const RingFrame f = ringFrame(uranus);
+  lookFrom(uranus, f.centre - f.away * 4.0);
+  rings.setVisible(false);
+  const Frame bare = render("without rings");
+  rings.setVisible(true);
+  const Frame ringed = render("with rings");
+  // Along the rings' line beside the planet, both ways out to the rings' outer edge.
+  long total = 0;
+  int most = 0;
+  for (const double sign : {-1.0, 1.0}) {
+    const Pixel from = where(f.centre + f.side * (sign * uranus.radius() * 1.2));
+    const Pixel to = where(f.centre + f.side * (sign * rings.outerRadius()));
+    for (int x = std::min(from.x, to.x); x <= std::max(from.x, to.x); ++x) {
+      for (int y = from.y - 4; y <= from.y + 4; ++y) {
+        const int gain = luminance(ringed.at(x, y)) - luminance(bare.at(x, y));
+        total += gain;
+        most = std::max(most, gain);
+      }
+    }
+  }
+  EXPECT_GT(total, 8000) << "the rings' light, all of it";
+  EXPECT_LT(total, 12000) << "the rings' light, once";
+  EXPECT_GE(most, 65) << "the brightest pixel of the rings";
+  EXPECT_LE(most, 100) << "the brightest pixel of the rings";
 }
 
 }  // namespace
