@@ -5,7 +5,6 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,7 +14,7 @@
 #include <thread>
 #include <vector>
 
-extern char** environ;
+#include "tests/e2e/linux/X11TestSupport.h"
 
 namespace orbelia::e2e {
 namespace {
@@ -24,19 +23,11 @@ constexpr int kServerStartMs = 20000;
 constexpr int kWindowManagerStartMs = 10000;
 constexpr int kEndMs = 5000;
 
-// Starts `argv` with stdout and stderr thrown away; -1 when it cannot start.
-pid_t spawnQuiet(std::vector<std::string> argv) {
-  std::vector<char*> pointers;
-  for (auto& text : argv) pointers.push_back(text.data());
-  pointers.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  pid_t pid = -1;
-  const int error = posix_spawnp(&pid, pointers[0], &actions, nullptr, pointers.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  return error == 0 ? pid : -1;
+// Starts `argv` with stdout and stderr thrown away; -1 when it cannot start. It ends with the
+// test process however that ends.
+pid_t spawnQuiet(const std::vector<std::string>& argv) {
+  std::string error;
+  return spawnTied(argv, nullptr, "", "", error);
 }
 
 // Sends SIGTERM and reaps; SIGKILL when it has not ended in time.
@@ -104,6 +95,7 @@ bool windowManagerRunning(const std::string& name) {
 
 std::unique_ptr<PrivateDisplay> PrivateDisplay::start(const std::string& geometry,
                                                       std::string& error) {
+  recordXErrors();
   int fds[2] = {-1, -1};
   if (pipe2(fds, O_CLOEXEC) != 0) {
     error = std::string("pipe: ") + std::strerror(errno);

@@ -8,7 +8,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -68,7 +68,85 @@ std::string uniqueFile(const std::string& folder, const std::string& stem) {
   return pattern;
 }
 
+XErrorsSeen gXErrors;
+
+extern "C" int recordXError(Display*, XErrorEvent* error) {
+  ++gXErrors.count;
+  gXErrors.lastCode = error->error_code;
+  return 0;
+}
+
+// In the child between fork and exec: only async-signal-safe calls.
+[[noreturn]] void execTied(pid_t parent, char* const* argv, char* const* envp, const char* out,
+                           const char* err, int report) {
+  prctl(PR_SET_PDEATHSIG, SIGTERM);
+  if (getppid() != parent) _exit(127);  // the parent ended before the tie was made
+  const char* paths[2] = {out, err};
+  bool ready = true;
+  for (int fd = 1; fd <= 2 && ready; ++fd) {
+    const char* path = paths[fd - 1][0] != '\0' ? paths[fd - 1] : "/dev/null";
+    const int file = open(path, O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ready = file >= 0 && dup2(file, fd) >= 0;
+    if (file >= 0 && file != fd) close(file);
+  }
+  if (ready && envp != nullptr) {
+    execvpe(argv[0], argv, envp);
+  } else if (ready) {
+    execvp(argv[0], argv);
+  }
+  const int code = errno;
+  [[maybe_unused]] const ssize_t written = write(report, &code, sizeof code);
+  _exit(127);
+}
+
 }  // namespace
+
+pid_t spawnTied(const std::vector<std::string>& argv, const std::vector<std::string>* environment,
+                const std::string& stdoutPath, const std::string& stderrPath, std::string& error) {
+  std::vector<std::string> argvText = argv;
+  std::vector<char*> argvPointers;
+  for (auto& text : argvText) argvPointers.push_back(text.data());
+  argvPointers.push_back(nullptr);
+  std::vector<std::string> envText = environment ? *environment : std::vector<std::string>{};
+  std::vector<char*> envPointers;
+  for (auto& text : envText) envPointers.push_back(text.data());
+  envPointers.push_back(nullptr);
+  // The child reports a failed exec through this pipe; a successful one closes it unwritten.
+  int report[2] = {-1, -1};
+  if (pipe2(report, O_CLOEXEC) != 0) {
+    error = std::string("pipe: ") + std::strerror(errno);
+    return -1;
+  }
+  const pid_t parent = getpid();
+  const pid_t pid = fork();
+  if (pid == 0) {
+    close(report[0]);
+    execTied(parent, argvPointers.data(), environment ? envPointers.data() : nullptr,
+             stdoutPath.c_str(), stderrPath.c_str(), report[1]);
+  }
+  close(report[1]);
+  if (pid < 0) {
+    error = std::string("fork: ") + std::strerror(errno);
+    close(report[0]);
+    return -1;
+  }
+  int code = 0;
+  ssize_t n = 0;
+  do {
+    n = read(report[0], &code, sizeof code);
+  } while (n < 0 && errno == EINTR);
+  close(report[0]);
+  if (n > 0) {
+    waitpid(pid, nullptr, 0);
+    error = "cannot start " + argv.front() + ": " + std::strerror(code);
+    return -1;
+  }
+  return pid;
+}
+
+void recordXErrors() { XSetErrorHandler(recordXError); }
+
+XErrorsSeen xErrorsSeen() { return gXErrors; }
 
 bool waitUntil(const std::function<bool()>& condition, double timeoutSeconds) {
   const double deadline = nowSeconds() + timeoutSeconds;
@@ -120,10 +198,6 @@ ChildProcess::ChildProcess(const std::string& program, const std::vector<std::st
       stderrPath_(uniqueFile(outputFolder, "stderr")) {
   std::vector<std::string> argvText{program};
   argvText.insert(argvText.end(), arguments.begin(), arguments.end());
-  std::vector<char*> argv;
-  for (auto& text : argvText) argv.push_back(text.data());
-  argv.push_back(nullptr);
-
   std::vector<std::string> envText;
   for (char** entry = environ; *entry; ++entry) {
     const std::string text = *entry;
@@ -133,20 +207,9 @@ ChildProcess::ChildProcess(const std::string& program, const std::vector<std::st
   for (const auto& [name, value] : environment) {
     if (value) envText.push_back(name + "=" + *value);
   }
-  std::vector<char*> envp;
-  for (auto& text : envText) envp.push_back(text.data());
-  envp.push_back(nullptr);
-
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, stdoutPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                   0600);
-  posix_spawn_file_actions_addopen(&actions, 2, stderrPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                   0600);
-  const int error =
-      posix_spawnp(&pid_, program.c_str(), &actions, nullptr, argv.data(), envp.data());
-  posix_spawn_file_actions_destroy(&actions);
-  if (error != 0) throw std::runtime_error("cannot start " + program + ": " + strerror(error));
+  std::string error;
+  pid_ = spawnTied(argvText, &envText, stdoutPath_, stderrPath_, error);
+  if (pid_ < 0) throw std::runtime_error(error);
 }
 
 ChildProcess::~ChildProcess() {
@@ -185,6 +248,7 @@ std::string ChildProcess::standardError() const { return readFile(stderrPath_).v
 
 TestDisplay::TestDisplay() : display_(XOpenDisplay(nullptr)) {
   if (!display_) throw std::runtime_error("cannot open the X display");
+  recordXErrors();
 }
 
 TestDisplay::~TestDisplay() { XCloseDisplay(display_); }

@@ -1,5 +1,6 @@
-// Helpers for the Linux program's end-to-end tests: a child process that is always reaped,
-// a scratch folder, and a connection to the test display to find windows and read pixels.
+// Helpers for the Linux program's end-to-end tests: a child process that is always reaped and
+// never outlives the test, a scratch folder, and a connection to the test display to find
+// windows and read pixels that survives a window's going meanwhile.
 #pragma once
 
 #include <X11/Xlib.h>
@@ -15,6 +16,23 @@ namespace orbelia::e2e {
 
 // Waits until `condition` holds or `timeoutSeconds` pass; answers whether it held.
 bool waitUntil(const std::function<bool()>& condition, double timeoutSeconds);
+
+// Starts a program tied to this process: should the test process end without ending it (killed,
+// or ended by exit() inside a library), the program gets SIGTERM, so no run leaves one behind.
+// `environment` replaces this process's when given; output goes to the files named, or to
+// /dev/null for "". The process id, or -1 with `error` set when it cannot start.
+pid_t spawnTied(const std::vector<std::string>& argv, const std::vector<std::string>* environment,
+                const std::string& stdoutPath, const std::string& stderrPath, std::string& error);
+
+// X errors on the test process's connections (a request about a window that went meanwhile, as
+// the program's windows do when it ends) are counted instead of ending the process, which is
+// what Xlib does by default. TestDisplay installs this; installing it again changes nothing.
+void recordXErrors();
+struct XErrorsSeen {
+  int count = 0;
+  int lastCode = 0;  // BadWindow, BadDrawable, ...
+};
+XErrorsSeen xErrorsSeen();
 
 // A folder under /tmp removed with everything in it.
 class ScratchFolder {

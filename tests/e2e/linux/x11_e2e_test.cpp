@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -622,6 +623,62 @@ TEST_F(OrbeliaProgram, AKilledSaverFreesItsNameForTheNext) {
   EXPECT_NE(waitForTopLevel(*next), 0u) << "the name stayed taken after its holder died";
   next->signal(SIGTERM);
   EXPECT_EQ(next->waitForExit(kEndSeconds), 0);
+}
+
+// The test looks for the program's windows while they come and go: a request about one that
+// has just gone is answered as "no such window", never the end of the test process.
+TEST(TestDisplayErrors, AWindowGoneMeanwhileIsAnsweredAsNone) {
+  TestDisplay display;
+  const Window gone = display.createHostWindow(20, 20);
+  display.destroyWindow(gone);
+  const int before = xErrorsSeen().count;
+  EXPECT_FALSE(display.geometry(gone));
+  EXPECT_EQ(display.textProperty(gone, "WM_NAME"), "");
+  EXPECT_EQ(display.cardinalProperty(gone, "_NET_WM_PID"), -1);
+  EXPECT_TRUE(display.children(gone).empty());
+  EXPECT_TRUE(display.gridColours(gone).empty());
+  EXPECT_GE(xErrorsSeen().count - before, 4) << "each request about it was refused";
+  EXPECT_EQ(xErrorsSeen().lastCode, BadWindow);
+  EXPECT_NE(display.geometry(display.root()), std::nullopt) << "the connection still serves";
+}
+
+// Whether a process runs (a zombie has ended; its parent, whoever that is now, reaps it).
+bool processRuns(pid_t pid) {
+  const auto stat = readFile("/proc/" + std::to_string(pid) + "/stat");
+  if (!stat) return false;
+  const auto state = stat->rfind(')');
+  return state != std::string::npos && state + 2 < stat->size() && (*stat)[state + 2] != 'Z';
+}
+
+// A test process that dies without its destructors (killed, or ended by a library's exit())
+// takes what it started with it.
+TEST(TestProcesses, EndWithTheTestProcessHoweverItEnds) {
+  ScratchFolder scratch;
+  int pipeFds[2] = {-1, -1};
+  ASSERT_EQ(pipe(pipeFds), 0);
+  const pid_t testProcess = fork();
+  ASSERT_GE(testProcess, 0);
+  if (testProcess == 0) {
+    close(pipeFds[0]);
+    try {
+      ChildProcess sleeper("sleep", {"60"}, {}, scratch.path());
+      const pid_t started = sleeper.pid();
+      [[maybe_unused]] const ssize_t n = write(pipeFds[1], &started, sizeof started);
+      _exit(1);  // here, with the sleeper's owner still in scope: no destructor ends it
+    } catch (...) {
+      _exit(2);
+    }
+  }
+  close(pipeFds[1]);
+  pid_t sleeper = -1;
+  const ssize_t n = read(pipeFds[0], &sleeper, sizeof sleeper);
+  close(pipeFds[0]);
+  int status = 0;
+  waitpid(testProcess, &status, 0);
+  ASSERT_EQ(n, ssize_t(sizeof sleeper)) << "the sleeper did not start";
+  const bool ended = waitUntil([&] { return !processRuns(sleeper); }, kEndSeconds);
+  if (!ended) kill(sleeper, SIGKILL);
+  EXPECT_TRUE(ended) << "the process outlived the test process that started it";
 }
 
 struct EmbedCase {
