@@ -1,7 +1,8 @@
 // Light and shadow on the declared solar system, rendered headlessly: Saturn's and Uranus'
 // shadows on their rings and the rings' bands on Saturn, wherever the planet has moved; the
-// limb glow of the Earth, Venus and Mars; the Sun's darkened limb and its glow; and rings seen
-// edge-on drawn as continuous lines. Each check compares a frame with the effect and one
+// limb glow of the Earth, Venus and Mars; the Sun's darkened limb and its glow, which shows
+// even while the disc lies just out of view; and rings seen edge-on drawn as continuous lines
+// that carry their bands' light once. Each check compares a frame with the effect and one
 // without it, so the maps' own pixels cancel out.
 #include <gtest/gtest.h>
 
