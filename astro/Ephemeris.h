@@ -60,6 +60,10 @@ std::optional<Body> bodyFromName(std::string_view name);
 Body parentOf(Body body);
 // A moon of a planet (the Moon included).
 bool isMoon(Body body);
+// Whether this library moves the body with real elements: the Sun, planets, Pluto, the Moon and
+// the moons it follows so far. Others keep the scene's own circular motion; their
+// satelliteOffsetKm is the zero vector and the ephemeris report leaves them out.
+bool hasRealElements(Body body);
 
 inline constexpr double kKmPerAu = 149597870.7;
 inline constexpr double kObliquityJ2000Deg = 23.4392911;
