@@ -44,7 +44,7 @@ struct FormServices {
   // Microseconds from the start of one frame to the next for this run (the Linux -delay); 0
   // draws as often as the loop runs. It wins over the frame-rate choice; none leaves the pace
   // to the choice and the machine.
-  std::optional<std::uint32_t> frameIntervalUs;
+  std::optional<std::uint32_t> frameIntervalUs{};
   // The user's frame rate.
   FrameRateChoice frameRate = FrameRateChoice::Automatic;
   // The measured frame rate in the lower-left corner, as XScreenSaver's hacks show it.
