@@ -18,6 +18,11 @@ constexpr const char* kAboutString = "Orbelia Screensaver";
 // The form as designed: outer size 544 × 375 at (192, 107).
 constexpr platform::Rect kDesignedBounds{192, 107, 192 + 544, 107 + 375};
 constexpr double kMaxStepSeconds = 0.05;
+// How often the power source and the session are looked at: a change of power can wait that
+// long, and reading them every frame would cost more than it spares.
+constexpr double kPacingCheckSeconds = 3;
+// While the display sleeps the loop only looks again now and then (and at every message).
+constexpr int kAsleepLookMs = 1000;
 
 }  // namespace
 
@@ -31,7 +36,8 @@ double RandomGenerator::Random() { return std::generate_canonical<double, 53>(en
 TForm1::TForm1(platform::Platform& platform, FormServices services)
     : platform_(platform),
       overrides_(services.overrides),
-      frameIntervalS_(services.frameIntervalUs * 1.0e-6),
+      runFrameIntervalUs_(services.frameIntervalUs),
+      frameRateChoice_(services.frameRate),
       showFrameRate_(services.showFrameRate),
       propertiesDialog_(std::move(services.propertiesDialog)) {
   // The components, with their designed settings, in declaration order.
@@ -61,7 +67,7 @@ TForm1::TForm1(platform::Platform& platform, FormServices services)
   GLCadencer1_.setScene(&GLScene1_);
   GLCadencer1_.maxDeltaTimeS = kMaxStepSeconds;
   GLCadencer1_.onProgress = [this](double deltaTimeS, double newTimeS) {
-    GLCadencer1Progress(deltaTimeS, newTimeS);
+    TourProgress(deltaTimeS, newTimeS);
   };
 
   Timer1_ = platform_.os.createTimer();
@@ -219,7 +225,11 @@ void TForm1::FormShow() {
 
 int TForm1::Idle() {
   if (!GLCadencer1_.enabled) return platform::Application::kWaitForMessage;
+  // Nobody sees a frame on a sleeping display: nothing is stepped or drawn until it wakes, and
+  // the cadencer's cap then keeps the pause out of simulated time.
+  if (!window_->displayAwake()) return kAsleepLookMs;
   const double now = platform_.os.highResSeconds();
+  UpdatePacing(now);
   const double dueSeconds = lastFrameSeconds_ + frameIntervalS_;
   if (now < dueSeconds) return static_cast<int>(std::ceil((dueSeconds - now) * 1000.0));
   lastFrameSeconds_ = now;
@@ -227,6 +237,18 @@ int TForm1::Idle() {
   UpdateFrameRateText(now);
   RenderFrame();
   return 0;
+}
+
+void TForm1::UpdatePacing(double nowS) {
+  // The renderer knows its kind after the first frame: the pace follows at once.
+  const bool software = GLSceneViewer1_->softwareRasteriser();
+  if (nowS < nextPacingCheckS_ && software == pacedForSoftware_) return;
+  nextPacingCheckS_ = nowS + kPacingCheckSeconds;
+  pacedForSoftware_ = software;
+  const FramePacing pacing = choosePacing(frameRateChoice_, platform_.os.powerFacts(), software,
+                                          platform_.os.remoteSession(), runFrameIntervalUs_);
+  frameIntervalS_ = pacing.frameIntervalUs * 1.0e-6;
+  GLCadencer1_.maxDeltaTimeS = maxStepSecondsFor(pacing.frameIntervalUs);
 }
 
 void TForm1::UpdateFrameRateText(double nowS) {

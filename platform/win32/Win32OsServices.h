@@ -56,6 +56,8 @@ class Win32OsServices final : public OsServices {
   void showMessage(const std::string& text) override;
   void reportProblem(const std::string& text) override;
   std::unique_ptr<Timer> createTimer() override;
+  PowerFacts powerFacts() const override;
+  bool remoteSession() const override;
 
  private:
   const Win32Application& application_;

@@ -10,9 +10,11 @@
 #include <cerrno>
 #include <cstddef>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/x11/FileDescriptor.h"
+#include "platform/x11/PowerSupply.h"
 #include "platform/x11/X11Monitors.h"
 #include "platform/x11/X11Timer.h"
 
@@ -127,6 +129,11 @@ void X11OsServices::reportProblem(const std::string& text) {
 
 std::unique_ptr<Timer> X11OsServices::createTimer() {
   return std::make_unique<X11Timer>(session_.timers());
+}
+
+PowerFacts X11OsServices::powerFacts() const {
+  const char* root = std::getenv(kPowerSupplyRootVariable);
+  return readPowerSupplies(root != nullptr && *root != '\0' ? root : kPowerSupplyRoot);
 }
 
 }  // namespace orbelia::platform::x11
