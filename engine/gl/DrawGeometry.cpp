@@ -1,14 +1,17 @@
 // Geometry of spheres, disks and lines (display lists built once, rebuilt on change) and
 // the eye-centred sky dome's colour bands; its stars are drawn in DrawStars.cpp.
+#include "engine/gl/DrawGeometry.h"
+
 #include <algorithm>
 #include <cmath>
 
 #include "engine/LightGeometry.h"
-#include "engine/gl/DrawLight.h"
+#include "engine/gl/DrawGlow.h"
+#include "engine/gl/DrawMaterial.h"
 #include "engine/gl/DrawNightLights.h"
+#include "engine/gl/DrawRingShadows.h"
 #include "engine/gl/DrawStars.h"
 #include "engine/gl/GlResources.h"
-#include "engine/gl/RenderPass.h"
 
 namespace orbelia::engine {
 namespace {
@@ -170,7 +173,8 @@ void drawSphere(const Sphere& sphere, RenderPass& pass) {
   sphereList(sphere, pass).call();
   if (limbDarkened) endLimbDarkening(pass);
   drawNightLights(sphere, pass);
-  drawSphereLight(sphere, pass);
+  drawRingShadowsOnSphere(sphere, pass);
+  drawSphereGlow(sphere, pass);
 }
 
 void drawDisk(const Disk& disk, RenderPass& pass) {

@@ -1,13 +1,15 @@
 // Glows and limb darkening: an atmosphere's haze at the limb and a star's glow, drawn as rings
 // about the body's apparent disc facing the eye and added to what lies behind them; and a
 // star's map dimmed towards the limb by a light at the eye.
+#include "engine/gl/DrawGlow.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <numbers>
 
 #include "engine/LightGeometry.h"
-#include "engine/gl/DrawLight.h"
+#include "engine/gl/DrawMaterial.h"
 
 namespace orbelia::engine {
 namespace {
@@ -209,11 +211,6 @@ void drawStarGlow(const Sphere& sphere, RenderPass& pass) {
 void drawSphereGlow(const Sphere& sphere, RenderPass& pass) {
   drawAtmosphere(sphere, pass);
   drawStarGlow(sphere, pass);
-}
-
-void drawSphereLight(const Sphere& sphere, RenderPass& pass) {
-  drawRingShadowsOnSphere(sphere, pass);
-  drawSphereGlow(sphere, pass);
 }
 
 }  // namespace orbelia::engine

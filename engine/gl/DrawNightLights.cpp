@@ -9,7 +9,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "engine/gl/RenderPass.h"
+#include "engine/gl/DrawMaterial.h"
 
 namespace orbelia::engine {
 namespace {

@@ -4,12 +4,14 @@
 // pass over the planet's lit far side: each point's ray towards the Sun crosses the ring plane
 // where glTexGen reads the ring's opacity, and the planet's colour loses that share of its
 // direct light.
+#include "engine/gl/DrawRingShadows.h"
+
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
 #include "engine/TexturePrep.h"
-#include "engine/gl/DrawLight.h"
+#include "engine/gl/DrawMaterial.h"
 #include "engine/gl/RingLight.h"
 
 namespace orbelia::engine {

@@ -4,7 +4,7 @@
 #include <initializer_list>
 #include <vector>
 
-#include "engine/gl/RenderPass.h"
+#include "engine/gl/DrawMaterial.h"
 
 namespace orbelia::engine {
 namespace {

@@ -1,4 +1,5 @@
-// State of one rendering pass shared by the renderer's drawing functions. Renderer-internal.
+// State of one rendering pass shared by the renderer's drawing functions: the view, its
+// projections and what the renderer lends the pass. Renderer-internal.
 #pragma once
 
 #include <array>
@@ -66,46 +67,7 @@ struct RenderPass {
   void useScreenProjection();
 };
 
-// Returns the object's display list, compiling it with build() when missing or stale.
-template <typename Build>
-const GlDisplayList& geometryList(RenderCacheSlot& slot, std::uint32_t revision,
-                                  const RenderPass& pass, Build&& build) {
-  auto compile = [&] {
-    auto fresh = std::make_unique<GeometryCache>();
-    fresh->list = GlDisplayList::create(pass.glNames);
-    fresh->revision = revision;
-    glNewList(fresh->list.name(), GL_COMPILE);
-    build();
-    glEndList();
-    return fresh;
-  };
-  auto isCurrent = [revision](const GeometryCache& cache) { return cache.revision == revision; };
-  return cachedRenderData<GeometryCache>(slot, compile, isCurrent).list;
-}
-
-// A colour as the four floats that glLightfv and glMaterialfv take.
-inline std::array<GLfloat, 4> glRgba(const Color& c) { return {c.r, c.g, c.b, c.a}; }
-
 // Projection of the infinite perspective for the frustum, column-major for glLoadMatrixd.
 void loadInfinitePerspective(const Frustum& f);
-
-// Sets lighting, colours, culling, blending and texture for a material on 3D geometry.
-void applyMaterial(const Material& material, RenderPass& pass);
-// Prepares and uploads a texture as its settings ask, in the pass's context.
-GlTexture createTexture(const Texture& texture, const RenderPass& pass);
-// Binds the material's texture (uploading it on first use); false when it has none.
-bool bindMaterialTexture(const Material& material, RenderPass& pass);
-// Sets blending and alpha test for a blending mode (alpha-0 fragments discarded when blended).
-void applyBlending(BlendingMode mode);
-
-// Draws the sphere, then what light adds to it: its night lights, its rings' shadows and its
-// glows.
-void drawSphere(const Sphere& sphere, RenderPass& pass);
-void drawDisk(const Disk& disk, RenderPass& pass);
-void drawLines(const Lines& lines, RenderPass& pass);
-void drawSkyDome(const SkyDome& dome, RenderPass& pass);
-void drawLensFlare(const LensFlare& flare, RenderPass& pass);
-void drawHudSprite(const HudSprite& sprite, RenderPass& pass);
-void drawHudText(const HudText& text, RenderPass& pass);
 
 }  // namespace orbelia::engine

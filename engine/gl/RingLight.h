@@ -8,6 +8,7 @@
 
 #include "engine/LightGeometry.h"
 #include "engine/Objects.h"
+#include "engine/gl/DrawMaterial.h"
 #include "engine/gl/GlResources.h"
 #include "engine/gl/RenderPass.h"
 
