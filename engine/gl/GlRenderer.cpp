@@ -11,7 +11,6 @@
 #include "engine/Objects.h"
 #include "engine/gl/DrawGeometry.h"
 #include "engine/gl/DrawMaterial.h"
-#include "engine/gl/DrawNightLights.h"
 #include "engine/gl/DrawScreen.h"
 #include "engine/gl/DrawStars.h"
 #include "engine/gl/GlResources.h"
@@ -19,8 +18,6 @@
 
 namespace orbelia::engine {
 namespace {
-
-constexpr int kMaxLights = 8;
 
 void setBaseState(const Viewer& viewer) {
   viewer.depthTest ? glEnable(GL_DEPTH_TEST) : glDisable(GL_DEPTH_TEST);
@@ -137,7 +134,7 @@ class GlRenderer final : public Renderer {
   bool anisotropic_ = false;
   PointAndLineLimits pointsAndLines_;
   std::vector<std::vector<const SceneObject*>> orderScratch_;
-  NightLightsMeshes nightLightsMeshes_;
+  SphereGrids sphereGrids_;
 };
 
 void GlRenderer::queryCapabilities() {
@@ -145,10 +142,9 @@ void GlRenderer::queryCapabilities() {
   GLint maxSize = 0;
   glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
   if (maxSize > 0) maxTextureSizePx_ = maxSize;
-  const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
-  const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-  anisotropic_ = useAnisotropicFiltering(extensions, renderer);
   queryPointAndLineLimits(pointsAndLines_);
+  anisotropic_ =
+      useAnisotropicFiltering(pointsAndLines_.gl.extensions, pointsAndLines_.gl.renderer);
 }
 
 void GlRenderer::releaseResources(bool contextCurrent) {
@@ -178,7 +174,7 @@ RenderPass GlRenderer::makePass(const Viewer& viewer, const ViewPort& view) {
   pass.roundPoints = viewer.roundPoints.value_or(pointsAndLines_.roundPoints);
   pass.pointsAndLines = &pointsAndLines_;
   pass.drawsHud = view.primary;
-  pass.nightLightsMeshes = &nightLightsMeshes_;
+  pass.sphereGrids = &sphereGrids_;
   return pass;
 }
 

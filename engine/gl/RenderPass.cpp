@@ -1,10 +1,6 @@
 // The pass's matrices and projections.
 #include "engine/gl/RenderPass.h"
 
-#include <algorithm>
-
-#include "engine/LightGeometry.h"
-
 namespace orbelia::engine {
 namespace {
 
@@ -24,11 +20,9 @@ bool RenderPass::project(const Vec3d& eyePoint, double& xPx, double& yPx) const 
   return projectToView(frustum, widthPx, heightPx, eyePoint, xPx, yPx);
 }
 
-bool RenderPass::mayShow(const SceneObject& object, double localRadius) const {
-  const Matrix4d& placement = object.absoluteMatrix();
-  const double scale =
-      std::max({length(placement.row(0)), length(placement.row(1)), length(placement.row(2))});
-  return sphereInFrustum(modelView(object).transformPoint({0, 0, 0}), localRadius * scale, frustum);
+std::optional<SunLight> RenderPass::sunLight() const {
+  if (!lighting || sun == nullptr) return std::nullopt;
+  return SunLight{sunWorld, {sun->ambient, sun->diffuse, sun->specular}, ambient};
 }
 
 void RenderPass::use3dProjection() {

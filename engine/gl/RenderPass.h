@@ -4,12 +4,15 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 
 #include "engine/Camera.h"
 #include "engine/GlCapabilities.h"
+#include "engine/LightGeometry.h"
 #include "engine/Material.h"
 #include "engine/Math.h"
 #include "engine/Objects.h"
+#include "engine/SphereGrid.h"
 #include "engine/gl/Gl.h"
 #include "engine/gl/GlResources.h"
 
@@ -18,9 +21,11 @@ namespace orbelia::engine {
 class BitmapFont;
 class GlNameRegistry;
 class GlTexture;
-class NightLightsMeshes;
 class SkyDome;
 struct PointAndLineLimits;
+
+// The lights any OpenGL 1.1 offers: GL_LIGHT0 to GL_LIGHT7.
+constexpr int kMaxLights = 8;
 
 struct RenderPass {
   int widthPx = 0;
@@ -50,15 +55,19 @@ struct RenderPass {
   Vec3d sunWorld;
   // While drawing a sky dome's subtree: the dome, whose frame is held at the eye.
   const SkyDome* eyeCentredDome = nullptr;
-  // The renderer's vertex arrays for the night-lights pass (DrawNightLights.h).
-  NightLightsMeshes* nightLightsMeshes = nullptr;
+  // The renderer's sphere grids, shared by each sphere and the passes drawn over it.
+  SphereGrids* sphereGrids = nullptr;
 
   // Model-view matrix for an object (eye-centred under a sky dome).
   Matrix4d modelView(const SceneObject& object) const;
   // Eye-space point to window pixels (x right, y down from the top-left); false behind the eye.
   bool project(const Vec3d& eyePoint, double& xPx, double& yPx) const;
-  // Whether a ball of the object's local radius about its origin may show in the view.
-  bool mayShow(const SceneObject& object, double localRadius) const;
+  // A ball of the object's local radius about its origin, as this view sees it.
+  BallInView ballInView(const SceneObject& object, double localRadius) const {
+    return engine::ballInView(modelView(object), localRadius, frustum, widthPx);
+  }
+  // The Sun as the processor lights with it; none with lighting off or no Sun.
+  std::optional<SunLight> sunLight() const;
   void use3dProjection();
   // Loads the perspective again after screen-space drawing.
   void ensure3dProjection() {
