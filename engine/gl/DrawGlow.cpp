@@ -51,12 +51,10 @@ void drawGlowRings(const ApparentDisc& disc, const std::array<GlowRow, N>& rows,
   pass.ensure3dProjection();
   glMatrixMode(GL_MODELVIEW);
   glLoadIdentity();
-  glDisable(GL_LIGHTING);
-  glDisable(GL_TEXTURE_2D);
+  // Light added: nothing behind is hidden.
+  const PassScope scope(
+      pass, {.lighting = false, .depthWrite = false, .blending = BlendingMode::bmAdditive});
   glDisable(GL_CULL_FACE);
-  pass.depthTest ? glEnable(GL_DEPTH_TEST) : glDisable(GL_DEPTH_TEST);
-  glDepthMask(GL_FALSE);
-  applyBlending(BlendingMode::bmAdditive);  // light added: nothing behind is hidden
   std::array<Vec3d, kGlowSegments + 1> outward;
   std::array<double, kGlowSegments + 1> weight;
   for (int i = 0; i <= kGlowSegments; ++i) {
@@ -79,8 +77,6 @@ void drawGlowRings(const ApparentDisc& disc, const std::array<GlowRow, N>& rows,
     }
     glEnd();
   }
-  glDepthMask(GL_TRUE);
-  applyBlending(BlendingMode::bmOpaque);
 }
 
 }  // namespace

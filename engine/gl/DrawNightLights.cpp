@@ -63,9 +63,6 @@ void drawQuads(const NightMesh& m, const SphereGrid& grid, const std::vector<dou
   glTexCoordPointer(2, GL_DOUBLE, 0, grid.texCoords.data());
   glColorPointer(4, GL_UNSIGNED_BYTE, 0, m.colors.data());
   glDrawElements(GL_QUADS, GLsizei(m.indices.size()), GL_UNSIGNED_INT, m.indices.data());
-  glDisableClientState(GL_COLOR_ARRAY);
-  glDisableClientState(GL_TEXTURE_COORD_ARRAY);
-  glDisableClientState(GL_VERTEX_ARRAY);
 }
 
 }  // namespace
@@ -106,24 +103,17 @@ void drawNightLights(const Sphere& sphere, RenderPass& pass) {
   if (mesh.runs.empty()) return;  // all day, all sea, or the night turned away: nothing to add
   prepareQuads(mesh, grid);
 
-  pass.depthTest ? glEnable(GL_DEPTH_TEST) : glDisable(GL_DEPTH_TEST);
-  glDepthFunc(GL_LEQUAL);  // the body's own depths, met again
-  glDepthMask(GL_FALSE);
-  // Vertex arrays and quads may round differently from the display list's strips: pull the
-  // pass a hair towards the eye so it never loses to the surface it lies on.
-  glEnable(GL_POLYGON_OFFSET_FILL);
-  glPolygonOffset(-1, -1);
+  // Added over the body's own depths, met again. Vertex arrays and quads may round
+  // differently from the display list's strips: the pass is pulled a hair towards the eye so
+  // that it never loses to the surface it lies on.
+  const PassScope scope(pass, {.lighting = false,
+                               .depthWrite = false,
+                               .depthFunc = GL_LEQUAL,
+                               .blending = BlendingMode::bmAdditive,
+                               .polygonOffset = true});
   glEnable(GL_CULL_FACE);
-  glDisable(GL_LIGHTING);
-  applyBlending(BlendingMode::bmAdditive);
   bindMaterialTexture(*lights, pass);
   drawQuads(mesh, grid, cache.positions);
-
-  glDisable(GL_POLYGON_OFFSET_FILL);
-  glDepthMask(GL_TRUE);
-  glDepthFunc(GL_LESS);
-  glEnable(GL_LIGHTING);
-  applyBlending(BlendingMode::bmOpaque);
 }
 
 }  // namespace orbelia::engine

@@ -153,20 +153,15 @@ void drawRingShadowOnSphere(const Sphere& sphere, const Disk& disk, RenderPass& 
   const double side = sine > 0 ? 1.0 : -1.0;
   const GLdouble farSide[4] = {-side * normal.x, -side * normal.y, -side * normal.z,
                                side * dot(normal, frame.origin)};
+  const PassScope scope(
+      pass,
+      {.lighting = false, .depthWrite = false, .depthFunc = GL_LEQUAL, .polygonOffset = true});
   glClipPlane(GL_CLIP_PLANE0, farSide);
   glEnable(GL_CLIP_PLANE0);
-  glDisable(GL_LIGHTING);
   glEnable(GL_CULL_FACE);
-  glCullFace(GL_BACK);
-  pass.depthTest ? glEnable(GL_DEPTH_TEST) : glDisable(GL_DEPTH_TEST);
-  glDepthFunc(GL_LEQUAL);
-  glDepthMask(GL_FALSE);
-  glEnable(GL_POLYGON_OFFSET_FILL);
-  glPolygonOffset(-1, -1);
   // The planet's colour times (1 − opacity × direct share).
   glEnable(GL_BLEND);
   glBlendFunc(GL_ZERO, GL_ONE_MINUS_SRC_COLOR);
-  glDisable(GL_ALPHA_TEST);
   glEnable(GL_TEXTURE_2D);
   glBindTexture(GL_TEXTURE_2D, map.name());
   glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
@@ -183,17 +178,6 @@ void drawRingShadowOnSphere(const Sphere& sphere, const Disk& disk, RenderPass& 
   glColorPointer(4, GL_FLOAT, 0, ring.shade.colors.data());
   glDrawElements(GL_QUADS, GLsizei(ring.shade.quads.size()), GL_UNSIGNED_INT,
                  ring.shade.quads.data());
-  glDisableClientState(GL_COLOR_ARRAY);
-  glDisableClientState(GL_VERTEX_ARRAY);
-  glDisable(GL_TEXTURE_GEN_S);
-  glDisable(GL_TEXTURE_GEN_T);
-  glDisable(GL_TEXTURE_2D);
-  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-  glDisable(GL_BLEND);
-  glDisable(GL_POLYGON_OFFSET_FILL);
-  glDepthMask(GL_TRUE);
-  glDepthFunc(GL_LESS);
-  glDisable(GL_CLIP_PLANE0);
 }
 
 // The patch made for the light's elevation, turned about the ring's axis to where the light
@@ -228,17 +212,16 @@ void drawShadowPatch(const Disk& disk, const Material& material, const RingShado
     glEndList();
   }
   const double turnDeg = radToDeg(std::atan2(shadow.towardsLight.y, shadow.towardsLight.x));
-  glDisable(GL_LIGHTING);
   // Black over the ring's share of each pixel: the ring keeps kRingShadowFloor of its light.
-  applyBlending(BlendingMode::bmTransparency);
+  // Laid on the ring, in its plane: drawn where the ring is, pulled towards the eye a little.
+  const PassScope scope(pass, {.lighting = false,
+                               .depthWrite = false,
+                               .depthFunc = GL_LEQUAL,
+                               .blending = BlendingMode::bmTransparency,
+                               .polygonOffset = true});
   glEnable(GL_TEXTURE_2D);
   glBindTexture(GL_TEXTURE_2D, lightShareFor(disk, material, pass).name());
   glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-  // Laid on the ring, in its plane: drawn where the ring is, pulled towards the eye a little.
-  glDepthFunc(GL_LEQUAL);
-  glDepthMask(GL_FALSE);
-  glEnable(GL_POLYGON_OFFSET_FILL);
-  glPolygonOffset(-1, -1);
   glMatrixMode(GL_TEXTURE);
   glLoadIdentity();
   glTranslated(0.5, 0.5, 0);
@@ -249,12 +232,6 @@ void drawShadowPatch(const Disk& disk, const Material& material, const RingShado
   glRotated(turnDeg, 0, 0, 1);
   cache.shadowPatch.call();
   glPopMatrix();
-  glMatrixMode(GL_TEXTURE);
-  glLoadIdentity();
-  glMatrixMode(GL_MODELVIEW);
-  glDisable(GL_POLYGON_OFFSET_FILL);
-  glDepthMask(GL_TRUE);
-  glDepthFunc(GL_LESS);
 }
 
 // Whether the ring shows at all and is big enough for its light effects to be worth drawing.

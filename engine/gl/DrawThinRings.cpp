@@ -31,10 +31,9 @@ void drawThinRing(const Disk& disk, const Material& material, const RingShadowGe
     return ringShade(lightPastSphere({x, y, 0}, shadow->towardsLight, shadow->planetCentre,
                                      shadow->planetRadius, shadow->edgeUnits));
   };
-  glDisable(GL_LIGHTING);
-  applyBlending(BlendingMode::bmTransparency);
   // Neither the fading polygons nor the line may hide the other where they meet.
-  glDepthMask(GL_FALSE);
+  const PassScope scope(
+      pass, {.lighting = false, .depthWrite = false, .blending = BlendingMode::bmTransparency});
   bindRingTexture(material, cache, GL_MODULATE, pass);
 
   const double texScale = 1.0 / (2.0 * outer);
@@ -82,8 +81,6 @@ void drawThinRing(const Disk& disk, const Material& material, const RingShadowGe
     }
     glEnd();
   }
-  glDisable(GL_LINE_SMOOTH);
-  glDepthMask(GL_TRUE);
 }
 
 }  // namespace orbelia::engine

@@ -74,6 +74,40 @@ struct RenderPass {
     if (screenProjection) use3dProjection();
   }
   void useScreenProjection();
+
+  // The state every view starts from: restoreBaseState's, the viewer's light model, and what
+  // no pass changes (fill mode, colour mask, pixel store, dithering and stencil off).
+  void setBaseState() const;
+  // The state every pass starts from and is put back to: the viewer's depth test, culling and
+  // lighting with the view's lights, depth test GL_LESS writing depth, no blending, alpha test,
+  // texture, texture generation, clip plane, polygon offset, smoothing or client arrays, the
+  // identity texture matrix, widths and sizes of one pixel, the model-view matrix current.
+  void restoreBaseState() const;
+  // The scene's shining lights at their world positions, in tree order from GL_LIGHT0 on.
+  void setLights(const SceneObject& root);
+};
+
+// What a pass needs of GL besides the base state; each field's default is the base's.
+struct PassState {
+  bool lighting = true;  // false: lighting off; true keeps the viewer's
+  bool depthWrite = true;
+  GLenum depthFunc = GL_LESS;
+  BlendingMode blending = BlendingMode::bmOpaque;
+  bool polygonOffset = false;  // pulled a hair towards the eye, to lie on what is drawn
+};
+
+// Sets a pass's state for as long as it lives and puts the base state back when it ends, on
+// every way out of the pass.
+class PassScope {
+ public:
+  explicit PassScope(RenderPass& pass) : pass_(pass) {}
+  PassScope(RenderPass& pass, const PassState& state);
+  ~PassScope() { pass_.restoreBaseState(); }
+  PassScope(const PassScope&) = delete;
+  PassScope& operator=(const PassScope&) = delete;
+
+ private:
+  RenderPass& pass_;
 };
 
 // Projection of the infinite perspective for the frustum, column-major for glLoadMatrixd.
