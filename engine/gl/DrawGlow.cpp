@@ -54,6 +54,7 @@ void drawGlowRings(const ApparentDisc& disc, const std::array<GlowRow, N>& rows,
   // Light added: nothing behind is hidden.
   const PassScope scope(
       pass, {.lighting = false, .depthWrite = false, .blending = BlendingMode::bmAdditive});
+  glDisable(GL_TEXTURE_2D);  // untextured, whatever the body's map left bound
   glDisable(GL_CULL_FACE);
   std::array<Vec3d, kGlowSegments + 1> outward;
   std::array<double, kGlowSegments + 1> weight;
