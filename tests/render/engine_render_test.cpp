@@ -9,11 +9,11 @@
 #include <string>
 
 #include "engine/BitmapFont.h"
-#include "engine/GlRenderer.h"
 #include "engine/LightGeometry.h"
 #include "engine/Objects.h"
 #include "engine/Scene.h"
-#include "engine/offscreen/OsMesaTarget.h"
+#include "engine/gl/GlRenderer.h"
+#include "engine/gl/offscreen/OsMesaTarget.h"
 #include "tests/render/RenderSupport.h"
 
 namespace orbelia::engine {
@@ -653,6 +653,23 @@ TEST_F(RenderTest, ABodyWhoseCentreIsOutOfViewStillShowsWhatReachesIn) {
   EXPECT_TRUE(near(at(kWidthPx - 2, kHeightPx / 2), {255, 255, 255}, 2)) << "the ball's strip";
   EXPECT_TRUE(near(at(1, kHeightPx / 2), {255, 255, 255}, 2)) << "the ring's strip";
   EXPECT_TRUE(near(centre(), {0, 0, 0}, 0));
+}
+
+// A star's glow is light about its disc, whatever map the disc carries: a black map leaves
+// the glow beside the limb as bright as ever.
+TEST_F(RenderTest, AGlowTakesNothingOfItsBodysMap) {
+  auto& star = scene.root().createChild<Sphere>("star");
+  star.setRadius(1);
+  star.material().texture.image = solidImage(8, 8, [](int, int) { return Rgba{0, 0, 0, 255}; });
+  star.star.glowColor = {1, 1, 1, 1};
+  star.star.glowRadii = 2;
+  star.star.glowMinPx = 4;
+  star.star.glowMaxPx = 40;
+  look({0, 0, 10}, {0, 0, 0});
+  render("black map");
+  EXPECT_TRUE(near(centre(), {0, 0, 0}, 2)) << "the disc shows its black map";
+  const int besideLimb = columnFor(1, 10) + 2;
+  EXPECT_GT(at(besideLimb, kHeightPx / 2)[0], 60) << "the glow two pixels beyond the limb";
 }
 
 TEST_F(RenderTest, SpheresStayRoundWhateverTheirSizeOnScreen) {

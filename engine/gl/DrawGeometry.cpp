@@ -1,44 +1,38 @@
-// Geometry of spheres, disks and lines (display lists built once, rebuilt on change) and
+// Geometry of spheres and lines (display lists built once, rebuilt on change) and
 // the eye-centred sky dome's colour bands; its stars are drawn in DrawStars.cpp.
+#include "engine/gl/DrawGeometry.h"
+
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
-#include "engine/DrawLight.h"
-#include "engine/DrawNightLights.h"
-#include "engine/DrawStars.h"
-#include "engine/GlResources.h"
 #include "engine/LightGeometry.h"
-#include "engine/RenderPass.h"
+#include "engine/gl/DrawGlow.h"
+#include "engine/gl/DrawMaterial.h"
+#include "engine/gl/DrawNightLights.h"
+#include "engine/gl/DrawRingShadows.h"
+#include "engine/gl/DrawStars.h"
+#include "engine/gl/GlResources.h"
 
 namespace orbelia::engine {
 namespace {
 
-void loadModelView(const SceneObject& object, RenderPass& pass) {
-  pass.ensure3dProjection();
-  glMatrixMode(GL_MODELVIEW);
-  const Matrix4d modelView = pass.modelView(object);
-  glLoadMatrixd(&modelView.m[0][0]);
-}
-
-// Latitude φ and longitude λ in degrees: the unit vector (cos φ sin λ, sin φ, cos φ cos λ).
-// The ring shadows' pass over a sphere repeats these vertices exactly (sphereUnitVector).
-void sphereVertex(double radius, double latDeg, double lonDeg) {
-  const Vec3d n = sphereUnitVector(latDeg, lonDeg);
-  glNormal3d(n.x, n.y, n.z);
-  glTexCoord2d(lonDeg / 360.0, (latDeg + 90.0) / 180.0);
-  glVertex3d(radius * n.x, radius * n.y, radius * n.z);
-}
-
-void buildSphere(const Sphere& s, int stacks, int slices) {
-  for (int i = 0; i < stacks; ++i) {
-    const double lat0 = 90.0 - 180.0 * i / stacks;
-    const double lat1 = 90.0 - 180.0 * (i + 1) / stacks;
+// The grid's vertices as quad strips, stack by stack: the very vertices the passes over the
+// sphere send again.
+void buildSphere(const SphereGrid& grid, double radius) {
+  const std::vector<double> positions = spherePositions(grid, radius);
+  auto vertex = [&](int row, int column) {
+    const std::size_t k = grid.index(row, column);
+    glNormal3dv(&grid.unit[k].x);
+    glTexCoord2dv(&grid.texCoords[2 * k]);
+    glVertex3dv(&positions[3 * k]);
+  };
+  for (int i = 0; i < grid.stacks; ++i) {
     // Upper then lower vertex with longitude growing: counter-clockwise seen from outside.
     glBegin(GL_QUAD_STRIP);
-    for (int j = 0; j <= slices; ++j) {
-      const double lon = 360.0 * j / slices;
-      sphereVertex(s.radius(), lat0, lon);
-      sphereVertex(s.radius(), lat1, lon);
+    for (int j = 0; j <= grid.slices; ++j) {
+      vertex(i, j);
+      vertex(i + 1, j);
     }
     glEnd();
   }
@@ -69,18 +63,19 @@ bool hasOverlayPasses(const Sphere& sphere) {
   return false;
 }
 
-const GlDisplayList& sphereList(const Sphere& sphere, const RenderPass& pass) {
+const GlDisplayList& sphereList(const Sphere& sphere, double radiusPx, const RenderPass& pass) {
   auto compile = [&] {
     auto fresh = std::make_unique<SphereGeometry>();
     fresh->revision = sphere.geometryRevision();
     fresh->full = GlDisplayList::create(pass.glNames);
     glNewList(fresh->full.name(), GL_COMPILE);
-    buildSphere(sphere, sphere.stacks(), sphere.slices());
+    buildSphere(pass.sphereGrids->grid(sphere.stacks(), sphere.slices()), sphere.radius());
     glEndList();
     fresh->coarse = GlDisplayList::create(pass.glNames);
     glNewList(fresh->coarse.name(), GL_COMPILE);
-    buildSphere(sphere, std::min(sphere.stacks(), kCoarseFacets),
-                std::min(sphere.slices(), kCoarseFacets));
+    buildSphere(pass.sphereGrids->grid(std::min(sphere.stacks(), kCoarseFacets),
+                                       std::min(sphere.slices(), kCoarseFacets)),
+                sphere.radius());
     glEndList();
     return fresh;
   };
@@ -88,32 +83,8 @@ const GlDisplayList& sphereList(const Sphere& sphere, const RenderPass& pass) {
   const SphereGeometry& lists = cachedRenderData<SphereGeometry>(
       sphere.renderCache(), compile,
       [revision](const SphereGeometry& cache) { return cache.revision == revision; });
-  const Vec3d centreEye = pass.modelView(sphere).transformPoint({0, 0, 0});
-  const double radius = sphere.radius() * length(sphere.absoluteMatrix().row(0));
-  const bool small =
-      apparentRadiusPx(centreEye, radius, pass.frustum, pass.widthPx) < kCoarseSphereRadiusPx;
+  const bool small = radiusPx < kCoarseSphereRadiusPx;
   return small && !hasOverlayPasses(sphere) ? lists.coarse : lists.full;
-}
-
-void buildDisk(const Disk& d) {
-  const double outer = d.outerRadius();
-  const double texScale = outer != 0 ? 1.0 / (2.0 * outer) : 0.0;
-  glNormal3d(0, 0, 1);
-  for (int k = 0; k < d.loops(); ++k) {
-    const double r0 = d.innerRadius() + (outer - d.innerRadius()) * k / d.loops();
-    const double r1 = d.innerRadius() + (outer - d.innerRadius()) * (k + 1) / d.loops();
-    // Angles run clockwise from +Y seen from +Z; outer before inner keeps +Z the front face.
-    glBegin(GL_QUAD_STRIP);
-    for (int j = 0; j <= d.slices(); ++j) {
-      const double a = degToRad(d.startAngle() + double(d.sweepAngle()) * j / d.slices());
-      for (const double r : {r1, r0}) {
-        const double x = r * std::sin(a), y = r * std::cos(a);
-        glTexCoord2d(0.5 + x * texScale, 0.5 + y * texScale);
-        glVertex3d(x, y, 0);
-      }
-    }
-    glEnd();
-  }
 }
 
 void buildLines(const Lines& lines) {
@@ -156,32 +127,30 @@ void drawBands(const SkyDome& dome) {
 
 }  // namespace
 
+void loadModelView(const SceneObject& object, RenderPass& pass) {
+  pass.ensure3dProjection();
+  glMatrixMode(GL_MODELVIEW);
+  const Matrix4d modelView = pass.modelView(object);
+  glLoadMatrixd(&modelView.m[0][0]);
+}
+
 void drawSphere(const Sphere& sphere, RenderPass& pass) {
   // Most bodies lie outside the view at any time; on a software rasteriser their thousands of
   // vertices would still be transformed every frame. Their glow reaches beyond them and is
   // asked on its own.
-  if (!pass.mayShow(sphere, sphere.radius())) {
+  const BallInView ball = pass.ballInView(sphere, sphere.radius());
+  if (!ball.inFrustum) {
     drawSphereGlow(sphere, pass);
     return;
   }
   applyMaterial(sphere.effectiveMaterial(), pass);
   loadModelView(sphere, pass);
   const bool limbDarkened = beginLimbDarkening(sphere, pass);
-  sphereList(sphere, pass).call();
+  sphereList(sphere, ball.radiusPx, pass).call();
   if (limbDarkened) endLimbDarkening(pass);
   drawNightLights(sphere, pass);
-  drawSphereLight(sphere, pass);
-}
-
-void drawDisk(const Disk& disk, RenderPass& pass) {
-  if (!pass.mayShow(disk, std::max(std::abs(disk.outerRadius()), std::abs(disk.innerRadius())))) {
-    return;
-  }
-  applyMaterial(disk.effectiveMaterial(), pass);
-  loadModelView(disk, pass);
-  if (beginRingLight(disk, pass)) return;
-  geometryList(disk.renderCache(), disk.geometryRevision(), pass, [&] { buildDisk(disk); }).call();
-  endRingLight(disk, pass);
+  drawRingShadowsOnSphere(sphere, pass);
+  drawSphereGlow(sphere, pass);
 }
 
 void drawLines(const Lines& lines, RenderPass& pass) {
