@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <utility>
@@ -19,6 +20,7 @@
 #include "form/Settings.h"
 #include "host/ScreenSaver.h"
 #include "platform/Platform.h"
+#include "scene/RealSky.h"
 #include "scene/SolarSystem.h"
 
 namespace orbelia::engine {
@@ -39,6 +41,8 @@ struct FormServices {
   dialog::PropertiesDialogFactory propertiesDialog = nullptr;
   // Settings given for this run only (the Linux options); none on Windows.
   SettingsOverrides overrides{};
+  // Where the real sky's clock starts, in seconds since 1970 (UTC); none: now.
+  std::optional<double> startUnixSeconds{};
   // Microseconds from the start of one frame to the next; 0 draws as often as the loop runs.
   std::uint32_t frameIntervalUs = kDefaultFrameIntervalUs;
   // The measured frame rate in the lower-left corner, as XScreenSaver's hacks show it.
@@ -100,6 +104,9 @@ class TForm1 {
   bool ShowHud() const { return FShowHud; }
   bool HookKeyboard() const { return FHookKeyboard; }
   bool SpareFlag() const { return FSpareFlag; }
+  bool RealSky() const { return FRealSky; }
+  // The simulated moment in seconds since 1970 (UTC): what the real sky shows.
+  double SimUnixSeconds() const;
   bool ConstellationsVisible() const;
   bool HudVisible() const;
   float FocalLength() const;
@@ -127,6 +134,8 @@ class TForm1 {
   void CameraStep(float h, double deltaTimeS);
   void OrbitFrame(float h, double deltaTimeS);
   void MoveBodies(float h);
+  // The real sky's step: bodies where they stand at the clock's moment, the others as ever.
+  void PlaceRealSky(float h);
   void EndRequest();
   void UpdateFrameRateText(double nowS);
   void RenderFrame();
@@ -189,6 +198,10 @@ class TForm1 {
   bool FShowHud = true;
   // Stored where the spare flag always was: whether the constellation figures show.
   bool FSpareFlag = true;
+  // The sky as it is at the clock's moment, with the clock starting now (UTC).
+  bool FRealSky = false;
+  std::optional<double> startUnixSeconds_;
+  scene::RealSkyPlacer realSky_{objects_};
   dialog::PropertiesDialogFactory propertiesDialog_;
 };
 
