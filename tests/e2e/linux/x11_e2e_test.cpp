@@ -12,7 +12,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <regex>
+#include <set>
 #include <sstream>
+#include <string>
 #include <thread>
 
 #include "form/Settings.h"
@@ -773,6 +776,12 @@ INSTANTIATE_TEST_SUITE_P(
                         std::nullopt,
                         2,
                         "option '--focal-length' needs a number from 30 to 70"},
+        CommandLineCase{"AtNotAMoment",
+                        {"-at", "2026-12-17 14:00"},
+                        std::nullopt,
+                        2,
+                        "option '-at' takes a moment in UTC such as 2026-12-17T14:00Z, not "
+                        "'2026-12-17 14:00'"},
         // A window id that names no window: the display is there, the window is not.
         CommandLineCase{
             "NoSuchWindow", {"-window-id", "0x7ffffff"}, std::nullopt, 1, "does not exist"}),
@@ -787,6 +796,33 @@ TEST_F(OrbeliaProgram, HelpListsTheOptionsAndEndsWithZero) {
                              "-constellations, --no-constellations", "-hud, --no-hud"}) {
     EXPECT_NE(usage.find(option), std::string::npos) << option;
   }
+  EXPECT_EQ(program->standardError(), "");
+}
+
+TEST_F(OrbeliaProgram, EphemerisPrintsTheRealSkysBodiesAndTheSubsolarPointAndEndsWithZero) {
+  // The December solstice of 2026 (21 December 20:50 UTC): the Sun at its lowest declination.
+  auto program = start({"-ephemeris", "2026-12-21T20:50Z"});
+  EXPECT_EQ(program->waitForExit(kEndSeconds), 0);
+  const std::string out = program->standardOutput();
+  const std::regex body(R"((\w+) ra (\d+\.\d{6}) dec (-?\d+\.\d{6}) km (\d+)\n)");
+  std::set<std::string> names;
+  for (std::sregex_iterator m(out.begin(), out.end(), body), end; m != end; ++m) {
+    names.insert((*m)[1]);
+    if ((*m)[1] == "Sun") {
+      EXPECT_NEAR(std::stod((*m)[2]), 270, 0.5) << out;
+      // J2000's equinox lies 0.37° west of that date's; near RA 18 h its equator hardly moves.
+      EXPECT_NEAR(std::stod((*m)[3]), -23.44, 0.05) << out;
+    }
+  }
+  for (const char* name : {"Sun", "Mercury", "Venus", "Moon", "Mars", "Jupiter", "Saturn", "Uranus",
+                           "Neptune", "Pluto"}) {
+    EXPECT_TRUE(names.count(name)) << name << " missing from:\n" << out;
+  }
+  std::smatch subsolar;
+  ASSERT_TRUE(std::regex_search(out, subsolar,
+                                std::regex(R"(\nSubsolar lat (-?\d+\.\d+) lon (-?\d+\.\d+)\n$)")))
+      << out;
+  EXPECT_NEAR(std::stod(subsolar[1]), -23.43, 0.05);
   EXPECT_EQ(program->standardError(), "");
 }
 
