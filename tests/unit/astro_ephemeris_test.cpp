@@ -3,13 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <clocale>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <locale>
 #include <map>
 #include <sstream>
 
 #include "astro/Ephemeris.h"
+#include "astro/Kepler.h"
 #include "astro/Time.h"
 
 namespace orbelia::astro {
@@ -25,6 +28,15 @@ Vec3 unitFromRaDec(double raDeg, double decDeg) {
 
 double dotProduct(const Vec3& a, const Vec3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
 Vec3 minus(const Vec3& a, const Vec3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+Vec3 crossProduct(const Vec3& a, const Vec3& b) {
+  return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
+// A vector less its part along a plane's pole.
+Vec3 alongPlane(const Vec3& v, const Vec3& pole) {
+  const double k = (v.x * pole.x + v.y * pole.y + v.z * pole.z) /
+                   (pole.x * pole.x + pole.y * pole.y + pole.z * pole.z);
+  return {v.x - k * pole.x, v.y - k * pole.y, v.z - k * pole.z};
+}
 double norm(const Vec3& a) { return std::sqrt(dotProduct(a, a)); }
 
 double angleDeg(const Vec3& a, const Vec3& b) {
@@ -118,6 +130,70 @@ TEST(Ephemeris, ReportPrintsEveryBodyButTheEarthThenTheSubsolarPoint) {
   expected.precision(0);
   expected << mars.distanceKm;
   EXPECT_NE(std::find(lines.begin(), lines.end(), expected.str()), lines.end()) << expected.str();
+  // A decimal comma in the environment's locale changes nothing.
+  const std::string saved = std::setlocale(LC_NUMERIC, nullptr);
+  for (const char* name : {"de_DE.UTF-8", "fr_FR.UTF-8", "de_DE", "C.UTF-8"}) {
+    if (std::setlocale(LC_NUMERIC, name)) break;
+  }
+  const auto localised = ephemerisReport(t);
+  std::setlocale(LC_NUMERIC, saved.c_str());
+  EXPECT_EQ(localised, lines);
+}
+
+// The radius PyEphem measures a planet's moons in, km.
+double pyEphemRadiusKm(Body planet) {
+  return planet == Body::Jupiter ? 71492 : planet == Body::Saturn ? 60268 : 25559;
+}
+
+TEST(Ephemeris, FollowedMoonsWithinADegreeOfPyEphemsAboutTheirPlanets) {
+  int compared = 0;
+  std::map<std::string, double> worstDeg;
+  for (const ReferenceRow& row : readReference()) {
+    const auto moon = bodyFromName(row.name);
+    if (!moon || !row.values.count("x")) continue;
+    if (!hasRealElements(*moon)) continue;
+    const double raRad = row.values.at("pra") * kDeg, decRad = row.values.at("pdec") * kDeg;
+    const Vec3 toward = unitFromRaDec(row.values.at("pra"), row.values.at("pdec"));
+    const Vec3 east = {-std::sin(raRad), std::cos(raRad), 0};
+    const Vec3 north = {-std::sin(decRad) * std::cos(raRad), -std::sin(decRad) * std::sin(raRad),
+                        std::cos(decRad)};
+    const double radiusKm = pyEphemRadiusKm(parentOf(*moon));
+    const double x = row.values.at("x"), y = row.values.at("y"), z = row.values.at("z");
+    // x east, y south, z toward the Earth.
+    const Vec3 expected = {(x * east.x - y * north.x - z * toward.x) * radiusKm,
+                           (x * east.y - y * north.y - z * toward.y) * radiusKm,
+                           (x * east.z - y * north.z - z * toward.z) * radiusKm};
+    // Seen as it was when its light left.
+    const double lightDays = row.values.at("pkm") / 299792.458 / kSecondsPerDay;
+    const Vec3 offset =
+        eclipticToEquatorial(satelliteOffsetKm(*moon, jdTTOf(row.unixSeconds) - lightDays));
+    // Orbital longitude: both directions laid into the plane of the library's orbit (an inclined
+    // orbit's node turns, which the fixed plane of the mean elements does not follow).
+    const Vec3 later =
+        eclipticToEquatorial(satelliteOffsetKm(*moon, jdTTOf(row.unixSeconds) - lightDays + 0.01));
+    const Vec3 pole = crossProduct(offset, later);
+    const double missDeg = angleDeg(alongPlane(offset, pole), alongPlane(expected, pole));
+    EXPECT_LT(missDeg, 1.0) << row.name << " at " << formatUtcCalendar(row.unixSeconds);
+    EXPECT_LT(angleDeg(offset, expected), 3.0)
+        << row.name << " at " << formatUtcCalendar(row.unixSeconds);
+    EXPECT_NEAR(norm(offset) / norm(expected), 1.0, 0.02) << row.name;
+    worstDeg[row.name] = std::fmax(worstDeg[row.name], missDeg);
+    ++compared;
+  }
+  // Jupiter's four, Saturn's Enceladus, Dione, Rhea, Titan and Iapetus, Uranus' Ariel, Titania
+  // and Oberon, at 41 moments each.
+  EXPECT_EQ(compared, 12 * 41);
+  for (const auto& [name, worst] : worstDeg)
+    std::printf("%-10s worst %.3f deg\n", name.c_str(), worst);
+}
+
+TEST(Ephemeris, MoonsWithoutRealElementsAreLeftToTheScene) {
+  for (Body body : allBodies()) {
+    if (hasRealElements(body)) continue;
+    EXPECT_TRUE(isMoon(body)) << bodyName(body);
+    const Vec3 offset = satelliteOffsetKm(body, kJulianDateJ2000);
+    EXPECT_EQ(norm(offset), 0.0) << bodyName(body);
+  }
 }
 
 TEST(Rotation, TheEarthTiltsAndItsNightSideMatchesTheSubsolarPoint) {
@@ -220,6 +296,28 @@ TEST(Ephemeris, EveryBodyStaysFiniteAtAnyClock) {
       EXPECT_EQ(line.find("inf"), std::string::npos) << line;
     }
   }
+}
+
+TEST(Kepler, NewtonSolvesToTheLastDigitWithoutDividingByZero) {
+  const double eccentricities[] = {0.0, 1e-9, 0.0167, 0.2488, 0.9, 0.99};
+  const double meanAnomalies[] = {0.0, 1e-9, 0.5, kPi / 2, kPi, -kPi, 3 * kPi, -100.25, 1e7};
+  for (double e : eccentricities) {
+    for (double m : meanAnomalies) {
+      const double anomaly = detail::solveKeplerRad(m, e);
+      ASSERT_TRUE(std::isfinite(anomaly)) << e << " " << m;
+      EXPECT_NEAR(anomaly - e * std::sin(anomaly), m, 1e-12 * std::fmax(1.0, std::fabs(m)))
+          << "e " << e << " M " << m;
+      if (e == 0) {
+        EXPECT_EQ(anomaly, m);
+      }
+    }
+  }
+  // A circle in the reference plane (e = 0, i = 0): the node and periapsis are undefined, the
+  // position is not.
+  const Vec3 p = detail::orbitPositionKm(1000, 0, kPi / 2, 0, 0, 0);
+  EXPECT_NEAR(p.x, 0, 1e-9);
+  EXPECT_NEAR(p.y, 1000, 1e-9);
+  EXPECT_EQ(p.z, 0);
 }
 
 TEST(Ephemeris, FramesTurnBackAndForth) {

@@ -1,0 +1,26 @@
+// The followed moons' fitted mean elements (written by tools/moonfit/fit_moon_elements.py).
+// Internal to the library.
+#pragma once
+
+#include "astro/Ephemeris.h"
+
+namespace orbelia::astro::detail {
+
+// An orbit in a fixed plane: the mean longitude runs at a constant rate from the plane's
+// ascending node on the J2000 equator; the equation of the centre (its sine and cosine parts
+// against the mean longitude less the periapsis' turn) gives the true longitude. Days of TT
+// from J2000.
+struct FittedMoonRow {
+  Body body;
+  bool followed;  // within a degree over the fitted years; else the scene's circle
+  double planePoleRaDeg, planePoleDecDeg;
+  double semiMajorAxisKm;
+  double meanLongitudeDeg, meanMotionDegPerDay;
+  double centreSinDeg, centreCosDeg;
+  double apsideRateDegPerDay;
+};
+
+inline constexpr int kFittedMoonCount = 17;
+extern const FittedMoonRow kFittedMoons[kFittedMoonCount];
+
+}  // namespace orbelia::astro::detail
