@@ -183,10 +183,12 @@ TEST_F(OrbeliaProgram, TypedLetterEndsTheDesktopWindowAndWritesTheSettings) {
   ASSERT_EQ(runTool({"xdotool", "key", "q"}), 0);
   EXPECT_EQ(program->waitForExit(kEndSeconds), 0) << "a typed 'q' did not end the program";
   const auto values = storedSettings();
-  ASSERT_EQ(values.size(), 4u) << readFile(settingsPath()).value_or("(no settings file)");
+  // The four values and the real sky's, off until it is turned on.
+  ASSERT_EQ(values.size(), 5u) << readFile(settingsPath()).value_or("(no settings file)");
   EXPECT_EQ(doubleOf(values.at(form::focalLengthValueName())), 50.0);
   EXPECT_EQ(platform::dwordOf(values.at(form::showHudValueName())), 1u);
   EXPECT_EQ(platform::dwordOf(values.at(form::spareFlagValueName())), 1u);
+  EXPECT_EQ(platform::dwordOf(values.at(form::realSkyValueName())), 0u);
 }
 
 // Options given on the command line hold for the run: no HUD, the frame rate in the lower
@@ -196,7 +198,8 @@ TEST_F(OrbeliaProgram, OptionsHoldForTheRunAndAreNotWrittenBack) {
   writeFile(settingsPath(), "[" + form::settingsKeyPath() + "]\n" + form::focalLengthValueName() +
                                 "=binary:0000000000004440\n" + form::showHudValueName() +
                                 "=dword:1\n");
-  auto program = start({"-focal-length", "65", "-no-hud", "-fps", "-delay", "40000"});
+  auto program = start(
+      {"-focal-length", "65", "-no-hud", "-fps", "-delay", "40000", "-at", "2026-12-17T14:00Z"});
   const Window window = waitForTopLevel(*program);
   ASSERT_NE(window, 0u);
   ASSERT_TRUE(waitForSky(window));
@@ -214,9 +217,11 @@ TEST_F(OrbeliaProgram, OptionsHoldForTheRunAndAreNotWrittenBack) {
   ASSERT_EQ(runTool({"xdotool", "key", "q"}), 0);
   EXPECT_EQ(program->waitForExit(kEndSeconds), 0);
   const auto values = storedSettings();
-  ASSERT_EQ(values.size(), 4u) << readFile(settingsPath()).value_or("(no settings file)");
+  ASSERT_EQ(values.size(), 5u) << readFile(settingsPath()).value_or("(no settings file)");
   EXPECT_EQ(doubleOf(values.at(form::focalLengthValueName())), 40.0);
   EXPECT_EQ(dwordOf(values.at(form::showHudValueName())), 1u);
+  EXPECT_EQ(dwordOf(values.at(form::realSkyValueName())), 0u)
+      << "-at turned it on for the run only";
 }
 
 // Each digit sends the camera to its body: the next status caption names it, and the
@@ -450,7 +455,7 @@ TEST_F(OrbeliaProgram, FullScreenSaverCoversTheScreenHidesThePointerAndEndsWhenI
   display_.movePointer(21, 20);
   EXPECT_EQ(program->waitForExit(kEndSeconds), 0) << "moving the pointer did not end the saver";
   const auto values = storedSettings();
-  ASSERT_EQ(values.size(), 4u) << readFile(settingsPath()).value_or("(no settings file)");
+  ASSERT_EQ(values.size(), 5u) << readFile(settingsPath()).value_or("(no settings file)");
   EXPECT_EQ(doubleOf(values.at(form::focalLengthValueName())), 50.0);
   EXPECT_EQ(values.at(form::showHudValueName()).type, platform::ValueType::dword);
 }
@@ -554,7 +559,7 @@ TEST_P(BadSettingsFile, StartsDrawsSaysWhatItIgnoredAndWritesSoundValues) {
   }
   EXPECT_LT(std::count(errors.begin(), errors.end(), '\n'), 16) << "stderr floods:\n" << errors;
   const auto values = storedSettings();
-  ASSERT_EQ(values.size(), 4u)
+  ASSERT_EQ(values.size(), 5u)
       << readFile(settingsPath()).value_or("(no settings file)").substr(0, 400);
   EXPECT_EQ(doubleOf(values.at(form::focalLengthValueName())), c.focalLength);
   EXPECT_EQ(platform::dwordOf(values.at(form::showHudValueName())), c.showHud);
