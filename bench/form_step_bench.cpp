@@ -1,5 +1,6 @@
 // One frame step of the main form (camera tour and the whole motion table) without
-// rendering, and how many heap allocations it makes.
+// rendering, and how many heap allocations it makes; with the real sky off (real_sky:0) and on
+// (real_sky:1), where the ephemeris places the bodies every step.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -28,7 +29,9 @@ namespace {
 void BM_FrameStep(benchmark::State& state) {
   orbelia::testing::FakePlatform fake;
   fake.os.arguments = {"/s"};
-  orbelia::form::TForm1 form(fake.platform);
+  orbelia::form::FormServices services;
+  if (state.range(0) != 0) services.overrides.realSky = true;
+  orbelia::form::TForm1 form(fake.platform, std::move(services));
   form.Random().Seed(1);
   // Warm up: the first target's approach and one tour switch make no difference to the cost.
   for (int i = 0; i < 100; ++i) form.GLCadencer1Progress(1.0 / 60.0, 0);
@@ -41,7 +44,7 @@ void BM_FrameStep(benchmark::State& state) {
   state.counters["allocs_per_step"] =
       benchmark::Counter(double(gAllocations.load() - before) / double(steps ? steps : 1));
 }
-BENCHMARK(BM_FrameStep);
+BENCHMARK(BM_FrameStep)->ArgName("real_sky")->Arg(0)->Arg(1);
 
 }  // namespace
 

@@ -22,6 +22,7 @@ std::int32_t trackBarPosition(double focalLength);
 struct PropertiesValues {
   std::int32_t focalLength = kFocalLengthDefault;  // the slider, kFocalLengthMin..Max
   bool showConstellations = true;                  // the check box
+  bool realSky = false;                            // the second check box
 };
 
 enum class ModalResult { mrOk = 1, mrCancel = 2 };

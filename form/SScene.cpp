@@ -23,6 +23,9 @@ constexpr double kMaxStepSeconds = 0.05;
 constexpr double kPacingCheckSeconds = 3;
 // While the display sleeps the loop only looks again now and then (and at every message).
 constexpr int kAsleepLookMs = 1000;
+constexpr double kSecondsPerDay = 86'400;
+// 1 January 1970, in the clock's days from 30 December 1899.
+constexpr double kUnixEpochSimDays = 25'569;
 
 }  // namespace
 
@@ -39,6 +42,7 @@ TForm1::TForm1(platform::Platform& platform, FormServices services)
       runFrameIntervalUs_(services.frameIntervalUs),
       frameRateChoice_(services.frameRate),
       showFrameRate_(services.showFrameRate),
+      startUnixSeconds_(services.startUnixSeconds),
       propertiesDialog_(std::move(services.propertiesDialog)) {
   // The components, with their designed settings, in declaration order.
   window_ = platform_.createForm();
@@ -126,6 +130,7 @@ void TForm1::LoadSettings() {
   FHookKeyboard = shown.hookKeyboard;
   FShowHud = shown.showHud;
   FSpareFlag = shown.spareFlag;
+  FRealSky = shown.realSky;
   const auto focal = static_cast<float>(shown.focalLength);
   objects_.GLCamera1->setFocalLength(focal);
   // The camera refuses a focal length it cannot show (not above 0, not a finite number).
@@ -143,6 +148,7 @@ void TForm1::SaveSettings() {
   current.hookKeyboard = FHookKeyboard;
   current.showHud = FShowHud;
   current.spareFlag = FSpareFlag;
+  current.realSky = FRealSky;
   // A failed write must not keep the saver up: the close goes on regardless.
   if (!writeStoredSettings(platform_.settings,
                            keepOverriddenAsLoaded(current, loadedSettings_, overrides_))) {
@@ -175,14 +181,17 @@ void TForm1::ScreenSaver1PropertiesRequested() {
   dialog::PropertiesValues values;
   values.focalLength = dialog::trackBarPosition(FocalLength());
   values.showConstellations = FSpareFlag;
+  values.realSky = FRealSky;
   if (dialog->ShowModal(values, ScreenSaver1_->PropertiesOwner()) != dialog::ModalResult::mrOk) {
     return;
   }
-  // OK keeps what the user chose: the next saver run uses it. Only the dialog's two values
-  // are written, so that the others stay exactly as they were stored.
+  // OK keeps what the user chose: the next saver run uses it. Only the dialog's values are
+  // written, so that the others stay exactly as they were stored.
   objects_.GLCamera1->setFocalLength(static_cast<float>(values.focalLength));
   FSpareFlag = values.showConstellations;
-  writeDialogSettings(platform_.settings, values.focalLength, values.showConstellations);
+  FRealSky = values.realSky;
+  writeDialogSettings(platform_.settings, values.focalLength, values.showConstellations,
+                      values.realSky);
 }
 
 void TForm1::ScreenSaver1CloseQuery(bool& canClose) {
@@ -217,7 +226,16 @@ void TForm1::FormCreate() {
 
   FSimTime = 0;
   FTimeScale = 1;
+  if (FRealSky) {
+    // The same clock, counted from the moment it starts at: 0 is 30 December 1899 00:00.
+    const double startS = startUnixSeconds_.value_or(platform_.os.utcNowSeconds());
+    FSimTime = startS / kSecondsPerDay + kUnixEpochSimDays;
+    scene::turnSkyToEcliptic(objects_);
+    realSky_.place(SimUnixSeconds());
+  }
 }
+
+double TForm1::SimUnixSeconds() const { return (FSimTime - kUnixEpochSimDays) * kSecondsPerDay; }
 
 void TForm1::FormShow() {
   if (!FPreviewMode && !ScreenSaver1_->InPreview()) Timer1_->setEnabled(true);

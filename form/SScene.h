@@ -21,6 +21,7 @@
 #include "form/Settings.h"
 #include "host/ScreenSaver.h"
 #include "platform/Platform.h"
+#include "scene/RealSky.h"
 #include "scene/SolarSystem.h"
 
 namespace orbelia::engine {
@@ -47,6 +48,8 @@ struct FormServices {
   std::optional<std::uint32_t> frameIntervalUs{};
   // The user's frame rate.
   FrameRateChoice frameRate = FrameRateChoice::Automatic;
+  // Where the real sky's clock starts, in seconds since 1970 (UTC); none: now.
+  std::optional<double> startUnixSeconds{};
   // The measured frame rate in the lower-left corner, as XScreenSaver's hacks show it.
   bool showFrameRate = false;
 };
@@ -106,6 +109,9 @@ class TForm1 {
   bool ShowHud() const { return FShowHud; }
   bool HookKeyboard() const { return FHookKeyboard; }
   bool SpareFlag() const { return FSpareFlag; }
+  bool RealSky() const { return FRealSky; }
+  // The simulated moment in seconds since 1970 (UTC): what the real sky shows.
+  double SimUnixSeconds() const;
   bool ConstellationsVisible() const;
   bool HudVisible() const;
   float FocalLength() const;
@@ -135,6 +141,8 @@ class TForm1 {
   void CameraStep(float h, double deltaTimeS);
   void OrbitFrame(float h, double deltaTimeS);
   void MoveBodies(float h);
+  // The real sky's step: bodies where they stand at the clock's moment, the others as ever.
+  void PlaceRealSky(float h);
   void EndRequest();
   void UpdateFrameRateText(double nowS);
   // Cuts a cadencer step into the tour's fixed steps, each one GLCadencer1Progress.
@@ -207,6 +215,10 @@ class TForm1 {
   bool FShowHud = true;
   // Stored where the spare flag always was: whether the constellation figures show.
   bool FSpareFlag = true;
+  // The sky as it is at the clock's moment, with the clock starting now (UTC).
+  bool FRealSky = false;
+  std::optional<double> startUnixSeconds_;
+  scene::RealSkyPlacer realSky_{objects_};
   dialog::PropertiesDialogFactory propertiesDialog_;
 };
 

@@ -18,7 +18,31 @@ void TForm1::GLCadencer1Progress(double deltaTimeS, double) {
   const auto h = static_cast<float>(static_cast<double>(FTimeScale) * deltaTimeS);
   CameraStep(h, deltaTimeS);
   FSimTime += h / 24.0;
-  MoveBodies(h);
+  if (FRealSky) {
+    PlaceRealSky(h);
+  } else {
+    MoveBodies(h);
+  }
+}
+
+void TForm1::PlaceRealSky(float h) {
+  realSky_.place(SimUnixSeconds());
+  for (const MotionRow& row : kMotionTable) {
+    engine::Sphere& body = *(objects_.*row.body);
+    if (row.followDegPerHour && &body == FTargetBody) {
+      // The camera's pivot undoes the target's turn, as in the model's own motion; only
+      // Venus' pivot keeps its drift, the part of its follow rate that no spin cancels.
+      const double drift = *row.followDegPerHour + row.spinDegPerHour.value_or(0);
+      objects_.GLCameraTarget->spinAboutUp(
+          static_cast<float>(-realSky_.spinSinceLastDeg(&body) + drift * h));
+    }
+    // The moons that no ephemeris follows keep their circles, in their planet's true equator.
+    if (scene::movedByRealSky(row.body)) continue;
+    if (row.spinDegPerHour) body.spinAboutUp(angleDeg(*row.spinDegPerHour, h));
+    if (row.centre) {
+      body.revolveAround(objects_.*row.centre, 0, angleDeg(row.revolutionDegPerHour, h));
+    }
+  }
 }
 
 void TForm1::TourProgress(double deltaTimeS, double newTimeS) {

@@ -14,6 +14,7 @@ constexpr ScrambledText kFocalLength("FocalLength");
 constexpr ScrambledText kHookKeyboard("HookKeyboard");
 constexpr ScrambledText kShowHud("ShowHud");
 constexpr ScrambledText kSpareFlag("SpareFlag");
+constexpr ScrambledText kRealSky("RealSky");
 
 static_assert(std::endian::native == std::endian::little, "stored values are little-endian");
 
@@ -74,6 +75,7 @@ std::string focalLengthValueName() { return kFocalLength.text(); }
 std::string hookKeyboardValueName() { return kHookKeyboard.text(); }
 std::string showHudValueName() { return kShowHud.text(); }
 std::string spareFlagValueName() { return kSpareFlag.text(); }
+std::string realSkyValueName() { return kRealSky.text(); }
 
 StoredSettings readStoredSettings(platform::SettingsStore& store, const SettingsReport& report) {
   StoredSettings settings;
@@ -83,6 +85,7 @@ StoredSettings readStoredSettings(platform::SettingsStore& store, const Settings
   settings.showHud = readFlag(*key, kShowHud.text(), settings.showHud, report);
   settings.spareFlag = readFlag(*key, kSpareFlag.text(), settings.spareFlag, report);
   settings.focalLength = readFocalLength(*key, settings.focalLength, report);
+  settings.realSky = readFlag(*key, kRealSky.text(), settings.realSky, report);
   return settings;
 }
 
@@ -90,6 +93,7 @@ StoredSettings applyOverrides(StoredSettings stored, const SettingsOverrides& ov
   stored.focalLength = overrides.focalLength.value_or(stored.focalLength);
   stored.showHud = overrides.showHud.value_or(stored.showHud);
   stored.spareFlag = overrides.showConstellations.value_or(stored.spareFlag);
+  stored.realSky = overrides.realSky.value_or(stored.realSky);
   return stored;
 }
 
@@ -98,6 +102,7 @@ StoredSettings keepOverriddenAsLoaded(StoredSettings current, const StoredSettin
   if (overrides.focalLength) current.focalLength = loaded.focalLength;
   if (overrides.showHud) current.showHud = loaded.showHud;
   if (overrides.showConstellations) current.spareFlag = loaded.spareFlag;
+  if (overrides.realSky) current.realSky = loaded.realSky;
   return current;
 }
 
@@ -110,17 +115,19 @@ bool writeStoredSettings(platform::SettingsStore& store, const StoredSettings& s
   written = key->writeDword(kHookKeyboard.text(), settings.hookKeyboard ? 1 : 0) && written;
   written = key->writeDword(kShowHud.text(), settings.showHud ? 1 : 0) && written;
   written = key->writeDword(kSpareFlag.text(), settings.spareFlag ? 1 : 0) && written;
+  written = key->writeDword(kRealSky.text(), settings.realSky ? 1 : 0) && written;
   return written;
 }
 
 bool writeDialogSettings(platform::SettingsStore& store, double focalLength,
-                         bool showConstellations) {
+                         bool showConstellations, bool realSky) {
   const auto key = store.openOrCreate(kKeyPath.text());
   if (!key) return false;
   std::vector<std::uint8_t> focal(8);
   std::memcpy(focal.data(), &focalLength, 8);
   bool written = key->writeBinary(kFocalLength.text(), focal);
   written = key->writeDword(kSpareFlag.text(), showConstellations ? 1 : 0) && written;
+  written = key->writeDword(kRealSky.text(), realSky ? 1 : 0) && written;
   return written;
 }
 

@@ -1,4 +1,4 @@
-// The four stored settings: their registry types, sizes, defaults and names.
+// The stored settings: their registry types, sizes, defaults and names.
 #pragma once
 
 #include <functional>
@@ -14,6 +14,8 @@ struct StoredSettings {
   bool hookKeyboard = true;
   bool showHud = true;
   bool spareFlag = true;  // whether the constellation figures show
+  // The sky as it is at the clock's moment; off keeps the model's own clock and circles.
+  bool realSky = false;
 };
 
 // Settings the program entry's options set for one run: shown during the run, never stored.
@@ -22,6 +24,7 @@ struct SettingsOverrides {
   std::optional<double> focalLength;  // millimetres, as the stored focal length
   std::optional<bool> showHud;
   std::optional<bool> showConstellations;  // stored as the spare flag
+  std::optional<bool> realSky{};
 };
 
 // What a run shows: the stored settings with the overridden ones replaced.
@@ -40,14 +43,14 @@ using SettingsReport = std::function<void(const std::string& text)>;
 StoredSettings readStoredSettings(platform::SettingsStore& store,
                                   const SettingsReport& report = {});
 
-// Writes all four, creating the key; false when the key cannot be opened or a write fails.
+// Writes them all, creating the key; false when the key cannot be opened or a write fails.
 bool writeStoredSettings(platform::SettingsStore& store, const StoredSettings& settings);
 
-// Writes what the properties dialog chose, the focal length and the spare flag (which says
-// whether the constellation figures show), creating the key and leaving the other values
-// alone; false when the key cannot be opened or a write fails.
+// Writes what the properties dialog chose, the focal length, the spare flag (which says
+// whether the constellation figures show) and the real-sky flag, creating the key and leaving the
+// other values alone; false when the key cannot be opened or a write fails.
 bool writeDialogSettings(platform::SettingsStore& store, double focalLength,
-                         bool showConstellations);
+                         bool showConstellations, bool realSky);
 
 // The names as stored, unscrambled (for tests and tools that inspect the registry).
 std::string settingsKeyPath();
@@ -55,5 +58,6 @@ std::string focalLengthValueName();
 std::string hookKeyboardValueName();
 std::string showHudValueName();
 std::string spareFlagValueName();
+std::string realSkyValueName();
 
 }  // namespace orbelia::form

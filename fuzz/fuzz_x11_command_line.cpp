@@ -59,6 +59,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     case LaunchRequest::Action::showHelp:
       check(!app::x11::usageText().empty(), "no usage text");
       break;
+    case LaunchRequest::Action::printEphemeris:
+      check(std::isfinite(request.ephemerisUnixSeconds), "an ephemeris for no moment");
+      break;
     case LaunchRequest::Action::showVersion:
       check(app::x11::versionText().starts_with("orbelia "), "a version line without the name");
       break;

@@ -210,6 +210,8 @@ class OsServices {
   virtual std::uint32_t tickCountMs() const = 0;
   // Seconds from an arbitrary origin, from the high-resolution counter.
   virtual double highResSeconds() const = 0;
+  // The calendar clock: seconds since 1970-01-01 00:00 UTC, leap seconds not counted.
+  virtual double utcNowSeconds() const = 0;
   // Makes the folder holding the program file the current directory.
   virtual void enterProgramDirectory() = 0;
   // The plain modal message box with an OK button, titled with the application's title.

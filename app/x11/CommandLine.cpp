@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string_view>
 
+#include "astro/Time.h"
 #include "dialog/PropertiesDialog.h"
 
 #ifndef ORBELIA_VERSION
@@ -17,7 +18,16 @@ namespace {
 
 using Kind = OptionDescription::Kind;
 
-enum class Mode { desktopWindow, embedRoot, embedWindow, fullScreen, preview, help, version };
+enum class Mode {
+  desktopWindow,
+  embedRoot,
+  embedWindow,
+  fullScreen,
+  preview,
+  help,
+  version,
+  ephemeris,
+};
 
 // Where a toggle's or a number's value goes.
 using ApplyValue = void (*)(RunSettings&, double value);
@@ -29,7 +39,8 @@ struct OptionRow {
   // Modes.
   Mode mode = Mode::desktopWindow;
   bool takesWindowId = false;
-  // Toggles and numbers.
+  bool takesMoment = false;  // the mode's value is a moment (ISO 8601, UTC)
+  // Toggles, numbers and moments.
   ApplyValue apply = nullptr;
   double defaultValue = 0;  // toggles: 1 on, 0 off
   // Numbers.
@@ -44,6 +55,22 @@ constexpr OptionRow modeRow(const char* name, Mode mode, bool takesWindowId, con
   OptionRow row{name, Kind::mode, help};
   row.mode = mode;
   row.takesWindowId = takesWindowId;
+  return row;
+}
+
+// A mode that acts at a moment and ends, as -ephemeris.
+constexpr OptionRow momentModeRow(const char* name, Mode mode, const char* help) {
+  OptionRow row{name, Kind::mode, help};
+  row.mode = mode;
+  row.takesMoment = true;
+  row.valueName = "TIME";
+  return row;
+}
+
+constexpr OptionRow momentRow(const char* name, ApplyValue apply, const char* help) {
+  OptionRow row{name, Kind::moment, help};
+  row.valueName = "TIME";
+  row.apply = apply;
   return row;
 }
 
@@ -105,6 +132,16 @@ constexpr OptionRow kOptions[] = {
         "-hud", kStoredDefaults.showHud,
         [](RunSettings& run, double on) { run.overrides.showHud = on != 0; },
         "show the target's name and distance or not"),
+    toggleRow(
+        "-real-sky", kStoredDefaults.realSky,
+        [](RunSettings& run, double on) { run.overrides.realSky = on != 0; },
+        "the planets, moons and the Earth's night where they are at the clock's moment,\n"
+        "the clock starting now (UTC); or the model's own circles and clock"),
+    momentRow(
+        "-at", [](RunSettings& run, double unixSeconds) { run.startUnixSeconds = unixSeconds; },
+        "start the real sky's clock at TIME, ISO 8601 in UTC (2026-12-17T14:00Z)"),
+    momentModeRow("-ephemeris", Mode::ephemeris,
+                  "print where the real sky puts each body at TIME (UTC) and end"),
     modeRow("-help", Mode::help, false, "show this text"),
     modeRow("-version", Mode::version, false, "show the version"),
 };
@@ -151,6 +188,22 @@ std::optional<double> parseNumber(const OptionRow& row, std::string_view text) {
   return value;
 }
 
+constexpr const char* kMomentForm = "a moment in UTC such as 2026-12-17T14:00Z";
+
+// The value of a moment option, or a failure naming what was wrong.
+std::optional<double> takeMoment(const std::vector<std::string>& arguments, std::size_t& i,
+                                 std::string& error) {
+  const std::string& given = arguments[i];
+  if (i + 1 >= arguments.size()) {
+    error = "option '" + given + "' needs " + kMomentForm;
+    return std::nullopt;
+  }
+  const auto moment = astro::parseIso8601Utc(arguments[++i]);
+  if (!moment)
+    error = "option '" + given + "' takes " + kMomentForm + ", not '" + arguments[i] + "'";
+  return moment;
+}
+
 LaunchRequest failure(std::string error) {
   LaunchRequest request;
   request.action = LaunchRequest::Action::fail;
@@ -179,6 +232,7 @@ LaunchRequest parseCommandLine(const std::vector<std::string>& arguments,
   Mode mode = Mode::desktopWindow;
   bool modeGiven = false;
   unsigned long windowId = 0;
+  double ephemerisAt = 0;
   RunSettings run;
   // As with XScreenSaver's hacks, the last of several modes, or of one option given
   // several times, counts.
@@ -205,7 +259,20 @@ LaunchRequest parseCommandLine(const std::vector<std::string>& arguments,
         option.apply(run, *value);
         break;
       }
+      case Kind::moment: {
+        std::string error;
+        const auto moment = takeMoment(arguments, i, error);
+        if (!moment) return failure(error);
+        option.apply(run, *moment);
+        break;
+      }
       case Kind::mode:
+        if (option.takesMoment) {
+          std::string error;
+          const auto moment = takeMoment(arguments, i, error);
+          if (!moment) return failure(error);
+          ephemerisAt = *moment;
+        }
         if (option.takesWindowId) {
           if (i + 1 >= arguments.size()) {
             return failure("option '" + given + "' needs a window id");
@@ -219,6 +286,10 @@ LaunchRequest parseCommandLine(const std::vector<std::string>& arguments,
         break;
     }
   }
+
+  // A start moment only means something in the real sky: asking for one turns it on, unless
+  // the real sky was turned off in so many words.
+  if (run.startUnixSeconds && !run.overrides.realSky) run.overrides.realSky = true;
 
   LaunchRequest request;
   request.run = run;
@@ -240,6 +311,10 @@ LaunchRequest parseCommandLine(const std::vector<std::string>& arguments,
       break;
     case Mode::version:
       request.action = LaunchRequest::Action::showVersion;
+      break;
+    case Mode::ephemeris:
+      request.action = LaunchRequest::Action::printEphemeris;
+      request.ephemerisUnixSeconds = ephemerisAt;
       break;
     case Mode::desktopWindow:
       options.arguments = {"/s"};
@@ -287,8 +362,8 @@ std::string usageText() {
   }
   text +=
       "Each option may also be written with a single hyphen, as XScreenSaver does. Without\n"
-      "--focal-length, --constellations or --hud the stored settings apply; these options\n"
-      "hold for one run and are not stored.\n"
+      "--focal-length, --constellations, --hud or --real-sky the stored settings apply; these\n"
+      "options hold for one run and are not stored.\n"
       "\nIn a window: digits choose a body, space a random one, + and - change the speed of\n"
       "time, any other key ends. Settings: $XDG_CONFIG_HOME/orbelia/settings.ini.\n";
   return text;

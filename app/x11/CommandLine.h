@@ -19,14 +19,17 @@ struct RunSettings {
   std::optional<std::uint32_t> delayUs;
   bool showFrameRate = false;
   form::SettingsOverrides overrides;  // shown in this run, never stored
+  // -at: the simulated clock's first moment, in seconds since 1970 (UTC), instead of now.
+  std::optional<double> startUnixSeconds;
 };
 
 struct LaunchRequest {
-  enum class Action { run, showHelp, showVersion, fail };
+  enum class Action { run, showHelp, showVersion, printEphemeris, fail };
   Action action = Action::run;
   platform::x11::X11Options options;
   RunSettings run;
-  std::string error;  // for Action::fail: what was wrong, one line
+  std::string error;                // for Action::fail: what was wrong, one line
+  double ephemerisUnixSeconds = 0;  // for Action::printEphemeris: the moment, UTC
 };
 
 // `xscreensaverWindow` is $XSCREENSAVER_WINDOW, or null when it is not set.
@@ -47,6 +50,7 @@ struct OptionDescription {
     mode,    // how and where to draw; `-root` is XScreenSaver's, the rest for a user
     toggle,  // `-name` switches on, `-no-name` off
     number,  // `-name N`, N from `low` to `high`
+    moment,  // `-name TIME`, a moment in ISO 8601 UTC
   };
   std::string name;  // with one leading hyphen, as XScreenSaver writes options
   Kind kind = Kind::mode;

@@ -9,6 +9,7 @@
 #include "app/Program.h"
 #include "app/x11/CommandLine.h"
 #include "engine/gl/GlRenderer.h"
+#include "astro/Ephemeris.h"
 #include "platform/x11/X11Backend.h"
 
 namespace {
@@ -31,6 +32,12 @@ int main(int argc, char** argv) {
     case LaunchRequest::Action::showVersion:
       std::fputs(orbelia::app::x11::versionText().c_str(), stdout);
       return 0;
+    case LaunchRequest::Action::printEphemeris:
+      for (const std::string& line :
+           orbelia::astro::ephemerisReport(request.ephemerisUnixSeconds)) {
+        std::printf("%s\n", line.c_str());
+      }
+      return 0;
     case LaunchRequest::Action::fail:
       std::fprintf(stderr, "orbelia: %s\nTry 'orbelia --help' for the options.\n",
                    request.error.c_str());
@@ -49,6 +56,7 @@ int main(int argc, char** argv) {
     orbelia::form::FormServices services;
     services.renderer = orbelia::engine::createGlRenderer();
     services.overrides = request.run.overrides;
+    services.startUnixSeconds = request.run.startUnixSeconds;
     services.frameIntervalUs = request.run.delayUs;
     services.showFrameRate = request.run.showFrameRate;
     return orbelia::app::runProgram(backend->platform(), std::move(services));

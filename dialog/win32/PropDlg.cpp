@@ -41,6 +41,7 @@ enum ControlId : int {
   idLabel1,
   idCheckBox1,
   idTrackBar1,
+  idCheckBox2,
 };
 
 enum class Parent { form, tabSheet1 };
@@ -65,7 +66,7 @@ struct ControlRow {
 
 // Every control, in creation order, which is also the order of the tab stops.
 struct ControlTable {
-  static const ControlRow rows[7];
+  static const ControlRow rows[8];
   // Where the control held in `field` goes, at the design DPI.
   static const platform::Rect& designBounds(HWND TPropDlg::*field) {
     return std::find_if(std::begin(rows), std::end(rows),
@@ -75,7 +76,7 @@ struct ControlTable {
 };
 
 // clang-format off
-const ControlRow ControlTable::rows[7] = {
+const ControlRow ControlTable::rows[8] = {
     // member                parent             class            text
     //   id             style                                           left, top, width, height
     {&TPropDlg::OKBtn,        Parent::form,      WC_BUTTONA,      "OK",
@@ -93,6 +94,9 @@ const ControlRow ControlTable::rows[7] = {
     {&TPropDlg::TrackBar1,    Parent::tabSheet1, TRACKBAR_CLASSA, "",
        idTrackBar1,   WS_TABSTOP | TBS_HORZ | TBS_BOTTOM | TBS_AUTOTICKS | TBS_FIXEDLENGTH,
                                                                         placed(128, 52, 169, 33)},
+    // Below the slider, so that the page keeps its layout above it.
+    {&TPropDlg::CheckBox2,    Parent::tabSheet1, WC_BUTTONA,      "Real sky",
+       idCheckBox2,   WS_TABSTOP | BS_AUTOCHECKBOX,                     placed(128, 96, 157, 17)},
 };
 // clang-format on
 
@@ -232,6 +236,7 @@ void TPropDlg::InitDialog() {
                std::clamp(values_->focalLength, kFocalLengthMin, kFocalLengthMax));
   SendMessageA(CheckBox1, BM_SETCHECK, values_->showConstellations ? BST_CHECKED : BST_UNCHECKED,
                0);
+  SendMessageA(CheckBox2, BM_SETCHECK, values_->realSky ? BST_CHECKED : BST_UNCHECKED, 0);
   layOut(dpi_.ofWindow(PropDlg), nullptr);
   SetFocus(OKBtn);
 }
@@ -327,6 +332,7 @@ void TPropDlg::OKBtnClick() {
   const auto position = static_cast<std::int32_t>(SendMessageA(TrackBar1, TBM_GETPOS, 0, 0));
   values_->focalLength = std::clamp(position, kFocalLengthMin, kFocalLengthMax);
   values_->showConstellations = SendMessageA(CheckBox1, BM_GETCHECK, 0, 0) == BST_CHECKED;
+  values_->realSky = SendMessageA(CheckBox2, BM_GETCHECK, 0, 0) == BST_CHECKED;
 }
 
 void TPropDlg::CancelBtnClick() {
@@ -375,7 +381,7 @@ void TPropDlg::applyFont(UINT dpi) {
   lstrcpynA(logFont.lfFaceName, kDialogFace, LF_FACESIZE);
   platform::win32::GdiObject font(CreateFontIndirectA(&logFont));
   if (!font) return;
-  for (HWND control : {OKBtn, CancelBtn, PageControl1, Label1, CheckBox1, TrackBar1}) {
+  for (HWND control : {OKBtn, CancelBtn, PageControl1, Label1, CheckBox1, TrackBar1, CheckBox2}) {
     SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(font.get()), FALSE);
   }
   // The controls hold the new font now: the old one may go.

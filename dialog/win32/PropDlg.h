@@ -98,6 +98,7 @@ class TPropDlg final : public PropertiesDialog, private platform::win32::DialogB
   HWND Label1 = nullptr;
   HWND CheckBox1 = nullptr;
   HWND TrackBar1 = nullptr;
+  HWND CheckBox2 = nullptr;  // the real sky
   std::unique_ptr<ScrollTextWindow> FScroller;
   platform::win32::GdiObject dialogFont_;
   platform::win32::GdiObject configurationBitmap_;

@@ -96,6 +96,14 @@ double Win32OsServices::highResSeconds() const {
   return static_cast<double>(counter.QuadPart) / static_cast<double>(frequency.QuadPart);
 }
 
+double Win32OsServices::utcNowSeconds() const {
+  // 100-ns intervals since 1601-01-01; 11644473600 s lie between that and 1970.
+  FILETIME now{};
+  GetSystemTimeAsFileTime(&now);
+  const auto intervals = (static_cast<std::uint64_t>(now.dwHighDateTime) << 32) | now.dwLowDateTime;
+  return static_cast<double>(intervals) * 1.0e-7 - 11'644'473'600.0;
+}
+
 void Win32OsServices::enterProgramDirectory() {
   char path[MAX_PATH] = {};
   const DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);

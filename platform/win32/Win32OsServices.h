@@ -52,6 +52,7 @@ class Win32OsServices final : public OsServices {
   void callPwdChangePassword(void* entry, const char* provider, WindowHandle parent) override;
   std::uint32_t tickCountMs() const override;
   double highResSeconds() const override;
+  double utcNowSeconds() const override;
   void enterProgramDirectory() override;
   void showMessage(const std::string& text) override;
   void reportProblem(const std::string& text) override;

@@ -4,6 +4,7 @@
 #include <limits.h>
 #include <sys/socket.h>
 #include <sys/un.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -105,6 +106,12 @@ std::uint32_t X11OsServices::tickCountMs() const {
 // From the backend's start: a different origin from the tick count, as on Windows, so the
 // two together still make a seed that differs from run to run.
 double X11OsServices::highResSeconds() const { return monotonicSeconds() - originSeconds_; }
+
+double X11OsServices::utcNowSeconds() const {
+  timespec now{};
+  ::clock_gettime(CLOCK_REALTIME, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1.0e-9;
+}
 
 void X11OsServices::enterProgramDirectory() {
   char path[PATH_MAX] = {};

@@ -27,6 +27,7 @@ class X11OsServices final : public OsServices {
   void callPwdChangePassword(void*, const char*, WindowHandle) override {}
   std::uint32_t tickCountMs() const override;
   double highResSeconds() const override;
+  double utcNowSeconds() const override;
   void enterProgramDirectory() override;
   void showMessage(const std::string& text) override;
   void reportProblem(const std::string& text) override;

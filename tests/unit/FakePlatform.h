@@ -286,6 +286,7 @@ class FakeOs : public platform::OsServices {
   }
   std::uint32_t tickCountMs() const override { return tickMs; }
   double highResSeconds() const override { return seconds; }
+  double utcNowSeconds() const override { return utcSeconds; }
   void enterProgramDirectory() override { log_.add("program directory entered"); }
   void showMessage(const std::string& text) override { log_.add("message: " + text); }
   void reportProblem(const std::string& text) override {
@@ -317,6 +318,7 @@ class FakeOs : public platform::OsServices {
   std::function<void()> duringVerify;
   std::uint32_t tickMs = 1000;
   double seconds = 1.0;
+  double utcSeconds = 1.7e9;  // the calendar clock: 2023-11-14 22:13:20 UTC
   std::vector<FakeTimer*> timers;
   std::vector<std::string> problems;
   platform::PowerFacts power;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <optional>
 
 #include "form/SScene.h"
 #include "form/Settings.h"
@@ -164,7 +165,35 @@ TEST_F(PropertiesFixture, OkStoresTheSlidersFocalLengthAndTheCheckBoxAndKeepsThe
   EXPECT_EQ(values.at(spareFlagValueName()).data, (std::vector<std::uint8_t>{0, 0, 0, 0}));
   EXPECT_EQ(values.at(hookKeyboardValueName()).type, platform::ValueType::string);
   EXPECT_EQ(values.at(showHudValueName()).data, (std::vector<std::uint8_t>{0, 0, 0, 0}));
-  EXPECT_EQ(values.size(), 4u);
+  // The dialog's own three, and the two it leaves alone.
+  EXPECT_EQ(values.at(realSkyValueName()).data, (std::vector<std::uint8_t>{0, 0, 0, 0}));
+  EXPECT_EQ(values.size(), 5u);
+}
+
+TEST_F(PropertiesFixture, TheRealSkyBoxShowsTheStoredFlagAndOkStoresItsTick) {
+  struct Case {
+    std::optional<platform::StoredValue> stored;
+    bool shown;
+    bool ticked;
+  };
+  const Case cases[] = {
+      {std::nullopt, false, true},
+      {FakeSettingsStore::dword(1), true, false},
+      {FakeSettingsStore::dword(7), true, true},
+      {FakeSettingsStore::string("1"), false, false},
+  };
+  for (const Case& c : cases) {
+    fake.settings.keys.clear();
+    if (c.stored) store(realSkyValueName(), *c.stored);
+    dialog.answer = dialog::ModalResult::mrOk;
+    dialog.chosen = {50, true, c.ticked};
+    create({"/c"});
+    EXPECT_EQ(dialog.seen.realSky, c.shown);
+    const auto& value = stored().at(realSkyValueName());
+    EXPECT_EQ(value.type, platform::ValueType::dword);
+    EXPECT_EQ(value.data, FakeSettingsStore::dword(c.ticked ? 1 : 0).data);
+    form.reset();
+  }
 }
 
 TEST_F(PropertiesFixture, CancelStoresNothing) {

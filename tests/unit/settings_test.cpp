@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 #include "form/Scrambled.h"
 #include "form/Settings.h"
@@ -81,6 +82,7 @@ TEST(StoredSettings, KeyPathAndValueNamesAreTheOnesUsersHaveStored) {
       {hookKeyboardValueName(), "HookKeyboard"},
       {showHudValueName(), "ShowHud"},
       {spareFlagValueName(), "SpareFlag"},
+      {realSkyValueName(), "RealSky"},
   };
   for (const auto& [actual, stored] : names) EXPECT_EQ(actual, stored);
 
@@ -96,7 +98,7 @@ TEST(StoredSettings, KeyPathAndValueNamesAreTheOnesUsersHaveStored) {
   EXPECT_FALSE(read.hookKeyboard || read.showHud || read.spareFlag);
   ASSERT_TRUE(writeStoredSettings(fake.settings, {42.0, true, true, true}));
   EXPECT_EQ(fake.settings.keys.size(), 1u) << "written under another key";
-  EXPECT_EQ(values.size(), 4u) << "written under other names";
+  EXPECT_EQ(values.size(), 5u) << "written under other names";
   EXPECT_EQ(values["HookKeyboard"].data, FakeSettingsStore::dword(1).data);
 }
 
@@ -119,11 +121,60 @@ TEST(StoredSettings, EachValueThatIsThereButUnreadableIsReportedOnce) {
   EXPECT_NE(reported[1].find("using 50"), std::string::npos) << reported[1];
 }
 
+// The real-sky flag came after the other four: older keys lack it, and it must read as off.
+TEST(StoredSettings, RealSkyReadsOffUnlessStoredAsANonzeroDword) {
+  struct Case {
+    const char* name;
+    std::optional<platform::StoredValue> stored;
+    bool expected;
+    bool reported;
+  };
+  const Case cases[] = {
+      {"missing, as in a key an older version wrote", std::nullopt, false, false},
+      {"dword 1", FakeSettingsStore::dword(1), true, false},
+      {"dword 0", FakeSettingsStore::dword(0), false, false},
+      {"any nonzero dword", FakeSettingsStore::dword(0x80000000u), true, false},
+      {"text", FakeSettingsStore::string("1"), false, true},
+      {"4 bytes of binary", platform::StoredValue{platform::ValueType::binary, {1, 0, 0, 0}}, false,
+       true},
+  };
+  for (const Case& c : cases) {
+    FakePlatform fake;
+    auto& values = fake.settings.keys[settingsKeyPath()];
+    values[spareFlagValueName()] = FakeSettingsStore::dword(0);
+    if (c.stored) values[realSkyValueName()] = *c.stored;
+    std::vector<std::string> reported;
+    const StoredSettings read = readStoredSettings(
+        fake.settings, [&](const std::string& text) { reported.push_back(text); });
+    EXPECT_EQ(read.realSky, c.expected) << c.name;
+    EXPECT_FALSE(read.spareFlag) << c.name << ": the other values must still be read";
+    ASSERT_EQ(reported.size(), c.reported ? 1u : 0u) << c.name;
+    if (c.reported) {
+      EXPECT_NE(reported[0].find(realSkyValueName()), std::string::npos) << reported[0];
+      EXPECT_NE(reported[0].find("using 0"), std::string::npos) << reported[0];
+    }
+  }
+}
+
+TEST(StoredSettings, RealSkyIsWrittenAsADwordBesideTheOthers) {
+  for (const bool on : {false, true}) {
+    FakePlatform fake;
+    StoredSettings settings;
+    settings.realSky = on;
+    ASSERT_TRUE(writeStoredSettings(fake.settings, settings));
+    const auto& value = fake.settings.keys.at(settingsKeyPath()).at(realSkyValueName());
+    EXPECT_EQ(value.type, platform::ValueType::dword);
+    EXPECT_EQ(value.data, FakeSettingsStore::dword(on ? 1 : 0).data);
+    EXPECT_EQ(readStoredSettings(fake.settings).realSky, on);
+  }
+}
+
 TEST(StoredSettings, MissingKeyGivesEveryDefaultAndCreatesNothing) {
   FakePlatform fake;
   const StoredSettings read = readStoredSettings(fake.settings);
   EXPECT_EQ(read.focalLength, 50.0);
   EXPECT_TRUE(read.hookKeyboard && read.showHud && read.spareFlag);
+  EXPECT_FALSE(read.realSky);
   EXPECT_TRUE(fake.settings.keys.empty());
 }
 

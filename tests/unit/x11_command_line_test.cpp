@@ -2,7 +2,10 @@
 // command lines it refuses.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "app/x11/CommandLine.h"
+#include "astro/Time.h"
 
 namespace orbelia::app::x11 {
 namespace {
@@ -249,6 +252,65 @@ TEST(LinuxCommandLine, RefusesValuesOutsideTheirRangeOrNotNumbers) {
       // XScreenSaver's options take their value as the next argument, never after "=".
       {{"--delay=20000"}, "unknown option '--delay=20000'"},
       {{"-fps=yes"}, "unknown option '-fps=yes'"},
+  };
+  for (const auto& [arguments, message] : cases) {
+    const LaunchRequest request = parseCommandLine(arguments, nullptr);
+    EXPECT_EQ(request.action, Action::fail) << message;
+    EXPECT_EQ(request.error, message);
+  }
+}
+
+// The real sky's options: a toggle like the others, and a moment for its clock that turns it
+// on unless it was turned off in so many words.
+TEST(LinuxCommandLine, RealSkyAndItsStartMomentHoldForTheRun) {
+  struct Case {
+    std::vector<std::string> arguments;
+    std::optional<bool> realSky;
+    std::optional<double> startS;
+  };
+  const double noon = astro::unixSecondsUtc(2026, 12, 17, 14, 0);
+  const double leapDay = astro::unixSecondsUtc(2024, 2, 29, 23, 59, 30);
+  const Case cases[] = {
+      {{}, std::nullopt, std::nullopt},
+      {{"-real-sky"}, true, std::nullopt},
+      {{"--no-real-sky"}, false, std::nullopt},
+      {{"-at", "2026-12-17T14:00Z"}, true, noon},
+      {{"--at", "2024-02-29T23:59:30Z", "-root"}, true, leapDay},
+      {{"-at", "2026-12-17T14:00Z", "-no-real-sky"}, false, noon},
+      {{"-no-real-sky", "-at", "2026-12-17T14:00Z"}, false, noon},
+      {{"-at", "2024-02-29T23:59:30Z", "-at", "2026-12-17T14:00Z"}, true, noon},
+  };
+  for (const Case& c : cases) {
+    std::string label;
+    for (const auto& argument : c.arguments) label += argument + " ";
+    const LaunchRequest request = parseCommandLine(c.arguments, nullptr);
+    ASSERT_EQ(request.action, Action::run) << label << ": " << request.error;
+    EXPECT_EQ(request.run.overrides.realSky, c.realSky) << label;
+    EXPECT_EQ(request.run.startUnixSeconds, c.startS) << label;
+  }
+}
+
+TEST(LinuxCommandLine, EphemerisPrintsForItsMomentAndRunsNothing) {
+  const LaunchRequest request = parseCommandLine({"-ephemeris", "2000-01-01T12:00Z"}, nullptr);
+  ASSERT_EQ(request.action, Action::printEphemeris) << request.error;
+  EXPECT_EQ(request.ephemerisUnixSeconds, 946'728'000.0);
+  // As with the other modes, XScreenSaver's window in the environment does not make it a run.
+  EXPECT_EQ(parseCommandLine({"--ephemeris", "1900-01-01"}, "0x2a").action, Action::printEphemeris);
+}
+
+TEST(LinuxCommandLine, RefusesAMomentThatIsNotOneInUtc) {
+  const std::string form = "a moment in UTC such as 2026-12-17T14:00Z";
+  const std::pair<std::vector<std::string>, std::string> cases[] = {
+      {{"-at"}, "option '-at' needs " + form},
+      {{"-ephemeris"}, "option '-ephemeris' needs " + form},
+      {{"-at", "tomorrow"}, "option '-at' takes " + form + ", not 'tomorrow'"},
+      {{"-at", ""}, "option '-at' takes " + form + ", not ''"},
+      // A day the month lacks, a local time without its zone, and an option in its place.
+      {{"-at", "2025-02-29T00:00Z"}, "option '-at' takes " + form + ", not '2025-02-29T00:00Z'"},
+      {{"-at", "2026-12-17T14:00"}, "option '-at' takes " + form + ", not '2026-12-17T14:00'"},
+      {{"-ephemeris", "-fps"}, "option '-ephemeris' takes " + form + ", not '-fps'"},
+      {{"-at", "2026-12-17T14:00Z", "-at", "x"}, "option '-at' takes " + form + ", not 'x'"},
+      {{"-no-at"}, "unknown option '-no-at'"},
   };
   for (const auto& [arguments, message] : cases) {
     const LaunchRequest request = parseCommandLine(arguments, nullptr);

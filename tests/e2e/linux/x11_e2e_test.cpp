@@ -13,7 +13,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <regex>
+#include <set>
 #include <sstream>
+#include <string>
 #include <thread>
 
 #include "form/Settings.h"
@@ -181,10 +184,12 @@ TEST_F(OrbeliaProgram, TypedLetterEndsTheDesktopWindowAndWritesTheSettings) {
   ASSERT_EQ(runTool({"xdotool", "key", "q"}), 0);
   EXPECT_EQ(program->waitForExit(kEndSeconds), 0) << "a typed 'q' did not end the program";
   const auto values = storedSettings();
-  ASSERT_EQ(values.size(), 4u) << readFile(settingsPath()).value_or("(no settings file)");
+  // The four values and the real sky's, off until it is turned on.
+  ASSERT_EQ(values.size(), 5u) << readFile(settingsPath()).value_or("(no settings file)");
   EXPECT_EQ(doubleOf(values.at(form::focalLengthValueName())), 50.0);
   EXPECT_EQ(platform::dwordOf(values.at(form::showHudValueName())), 1u);
   EXPECT_EQ(platform::dwordOf(values.at(form::spareFlagValueName())), 1u);
+  EXPECT_EQ(platform::dwordOf(values.at(form::realSkyValueName())), 0u);
 }
 
 // Options given on the command line hold for the run: no HUD, the frame rate in the lower
@@ -194,7 +199,8 @@ TEST_F(OrbeliaProgram, OptionsHoldForTheRunAndAreNotWrittenBack) {
   writeFile(settingsPath(), "[" + form::settingsKeyPath() + "]\n" + form::focalLengthValueName() +
                                 "=binary:0000000000004440\n" + form::showHudValueName() +
                                 "=dword:1\n");
-  auto program = start({"-focal-length", "65", "-no-hud", "-fps", "-delay", "40000"});
+  auto program = start(
+      {"-focal-length", "65", "-no-hud", "-fps", "-delay", "40000", "-at", "2026-12-17T14:00Z"});
   const Window window = waitForTopLevel(*program);
   ASSERT_NE(window, 0u);
   ASSERT_TRUE(waitForSky(window));
@@ -212,9 +218,11 @@ TEST_F(OrbeliaProgram, OptionsHoldForTheRunAndAreNotWrittenBack) {
   ASSERT_EQ(runTool({"xdotool", "key", "q"}), 0);
   EXPECT_EQ(program->waitForExit(kEndSeconds), 0);
   const auto values = storedSettings();
-  ASSERT_EQ(values.size(), 4u) << readFile(settingsPath()).value_or("(no settings file)");
+  ASSERT_EQ(values.size(), 5u) << readFile(settingsPath()).value_or("(no settings file)");
   EXPECT_EQ(doubleOf(values.at(form::focalLengthValueName())), 40.0);
   EXPECT_EQ(dwordOf(values.at(form::showHudValueName())), 1u);
+  EXPECT_EQ(dwordOf(values.at(form::realSkyValueName())), 0u)
+      << "-at turned it on for the run only";
 }
 
 // Each digit sends the camera to its body: the next status caption names it, and the
@@ -448,7 +456,7 @@ TEST_F(OrbeliaProgram, FullScreenSaverCoversTheScreenHidesThePointerAndEndsWhenI
   display_.movePointer(21, 20);
   EXPECT_EQ(program->waitForExit(kEndSeconds), 0) << "moving the pointer did not end the saver";
   const auto values = storedSettings();
-  ASSERT_EQ(values.size(), 4u) << readFile(settingsPath()).value_or("(no settings file)");
+  ASSERT_EQ(values.size(), 5u) << readFile(settingsPath()).value_or("(no settings file)");
   EXPECT_EQ(doubleOf(values.at(form::focalLengthValueName())), 50.0);
   EXPECT_EQ(values.at(form::showHudValueName()).type, platform::ValueType::dword);
 }
@@ -552,7 +560,7 @@ TEST_P(BadSettingsFile, StartsDrawsSaysWhatItIgnoredAndWritesSoundValues) {
   }
   EXPECT_LT(std::count(errors.begin(), errors.end(), '\n'), 16) << "stderr floods:\n" << errors;
   const auto values = storedSettings();
-  ASSERT_EQ(values.size(), 4u)
+  ASSERT_EQ(values.size(), 5u)
       << readFile(settingsPath()).value_or("(no settings file)").substr(0, 400);
   EXPECT_EQ(doubleOf(values.at(form::focalLengthValueName())), c.focalLength);
   EXPECT_EQ(platform::dwordOf(values.at(form::showHudValueName())), c.showHud);
@@ -830,6 +838,12 @@ INSTANTIATE_TEST_SUITE_P(
                         std::nullopt,
                         2,
                         "option '--focal-length' needs a number from 30 to 70"},
+        CommandLineCase{"AtNotAMoment",
+                        {"-at", "2026-12-17 14:00"},
+                        std::nullopt,
+                        2,
+                        "option '-at' takes a moment in UTC such as 2026-12-17T14:00Z, not "
+                        "'2026-12-17 14:00'"},
         // A window id that names no window: the display is there, the window is not.
         CommandLineCase{
             "NoSuchWindow", {"-window-id", "0x7ffffff"}, std::nullopt, 1, "does not exist"}),
@@ -844,6 +858,33 @@ TEST_F(OrbeliaProgram, HelpListsTheOptionsAndEndsWithZero) {
                              "-constellations, --no-constellations", "-hud, --no-hud"}) {
     EXPECT_NE(usage.find(option), std::string::npos) << option;
   }
+  EXPECT_EQ(program->standardError(), "");
+}
+
+TEST_F(OrbeliaProgram, EphemerisPrintsTheRealSkysBodiesAndTheSubsolarPointAndEndsWithZero) {
+  // The December solstice of 2026 (21 December 20:50 UTC): the Sun at its lowest declination.
+  auto program = start({"-ephemeris", "2026-12-21T20:50Z"});
+  EXPECT_EQ(program->waitForExit(kEndSeconds), 0);
+  const std::string out = program->standardOutput();
+  const std::regex body(R"((\w+) ra (\d+\.\d{6}) dec (-?\d+\.\d{6}) km (\d+)\n)");
+  std::set<std::string> names;
+  for (std::sregex_iterator m(out.begin(), out.end(), body), end; m != end; ++m) {
+    names.insert((*m)[1]);
+    if ((*m)[1] == "Sun") {
+      EXPECT_NEAR(std::stod((*m)[2]), 270, 0.5) << out;
+      // J2000's equinox lies 0.37° west of that date's; near RA 18 h its equator hardly moves.
+      EXPECT_NEAR(std::stod((*m)[3]), -23.44, 0.05) << out;
+    }
+  }
+  for (const char* name : {"Sun", "Mercury", "Venus", "Moon", "Mars", "Jupiter", "Saturn", "Uranus",
+                           "Neptune", "Pluto"}) {
+    EXPECT_TRUE(names.count(name)) << name << " missing from:\n" << out;
+  }
+  std::smatch subsolar;
+  ASSERT_TRUE(std::regex_search(out, subsolar,
+                                std::regex(R"(\nSubsolar lat (-?\d+\.\d+) lon (-?\d+\.\d+)\n$)")))
+      << out;
+  EXPECT_NEAR(std::stod(subsolar[1]), -23.43, 0.05);
   EXPECT_EQ(program->standardError(), "");
 }
 
