@@ -5,9 +5,9 @@
 #include <functional>
 
 #include "engine/Camera.h"
-#include "engine/GlRenderer.h"
 #include "engine/Scene.h"
-#include "engine/offscreen/OsMesaTarget.h"
+#include "engine/gl/GlRenderer.h"
+#include "engine/gl/offscreen/OsMesaTarget.h"
 
 namespace orbelia::engine::bench {
 

@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/GlRenderer.h"
-#include "engine/offscreen/OsMesaTarget.h"
+#include "engine/gl/GlRenderer.h"
+#include "engine/gl/offscreen/OsMesaTarget.h"
 #include "form/Motion.h"
 #include "form/SScene.h"
 #include "tests/unit/FakePlatform.h"

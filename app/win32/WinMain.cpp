@@ -2,7 +2,7 @@
 #include "app/Program.h"
 #include "app/win32/resource.h"
 #include "dialog/win32/PropDlg.h"
-#include "engine/GlRenderer.h"
+#include "engine/gl/GlRenderer.h"
 #include "platform/HandlerGuard.h"
 #include "platform/win32/Win32Backend.h"
 

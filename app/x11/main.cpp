@@ -8,7 +8,7 @@
 
 #include "app/Program.h"
 #include "app/x11/CommandLine.h"
-#include "engine/GlRenderer.h"
+#include "engine/gl/GlRenderer.h"
 #include "platform/x11/X11Backend.h"
 
 namespace {

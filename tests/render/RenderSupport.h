@@ -9,7 +9,7 @@
 
 #include "engine/Camera.h"
 #include "engine/Viewer.h"
-#include "engine/offscreen/OsMesaTarget.h"
+#include "engine/gl/offscreen/OsMesaTarget.h"
 
 namespace orbelia::engine {
 

@@ -8,8 +8,8 @@
 #include <memory>
 
 #include "engine/BitmapFont.h"
-#include "engine/GlRenderer.h"
-#include "engine/offscreen/OsMesaTarget.h"
+#include "engine/gl/GlRenderer.h"
+#include "engine/gl/offscreen/OsMesaTarget.h"
 #include "scene/SolarSystem.h"
 
 namespace orbelia::scene {

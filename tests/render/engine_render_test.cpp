@@ -9,11 +9,11 @@
 #include <string>
 
 #include "engine/BitmapFont.h"
-#include "engine/GlRenderer.h"
 #include "engine/LightGeometry.h"
 #include "engine/Objects.h"
 #include "engine/Scene.h"
-#include "engine/offscreen/OsMesaTarget.h"
+#include "engine/gl/GlRenderer.h"
+#include "engine/gl/offscreen/OsMesaTarget.h"
 #include "tests/render/RenderSupport.h"
 
 namespace orbelia::engine {

@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/GlRenderer.h"
-#include "engine/offscreen/OsMesaTarget.h"
+#include "engine/gl/GlRenderer.h"
+#include "engine/gl/offscreen/OsMesaTarget.h"
 #include "form/SScene.h"
 #include "tests/unit/FakePlatform.h"
 

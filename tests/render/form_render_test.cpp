@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "engine/GlRenderer.h"
-#include "engine/offscreen/OsMesaTarget.h"
+#include "engine/gl/GlRenderer.h"
+#include "engine/gl/offscreen/OsMesaTarget.h"
 #include "form/SScene.h"
 #include "tests/unit/FakePlatform.h"
 

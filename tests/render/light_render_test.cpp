@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/GlRenderer.h"
 #include "engine/LightGeometry.h"
-#include "engine/offscreen/OsMesaTarget.h"
+#include "engine/gl/GlRenderer.h"
+#include "engine/gl/offscreen/OsMesaTarget.h"
 #include "scene/SolarSystem.h"
 #include "scene/StarTables.h"
 #include "tests/render/RenderSupport.h"

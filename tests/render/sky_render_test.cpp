@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <string>
 
-#include "engine/GlRenderer.h"
-#include "engine/offscreen/OsMesaTarget.h"
+#include "engine/gl/GlRenderer.h"
+#include "engine/gl/offscreen/OsMesaTarget.h"
 #include "scene/SolarSystem.h"
 #include "scene/StarTables.h"
 #include "tests/render/RenderSupport.h"

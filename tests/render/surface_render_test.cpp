@@ -8,9 +8,9 @@
 #include <cstdio>
 #include <string>
 
-#include "engine/GlRenderer.h"
 #include "engine/NightLights.h"
-#include "engine/offscreen/OsMesaTarget.h"
+#include "engine/gl/GlRenderer.h"
+#include "engine/gl/offscreen/OsMesaTarget.h"
 #include "scene/SolarSystem.h"
 #include "tests/render/RenderSupport.h"
 #include "tests/render/SolarSystemRender.h"

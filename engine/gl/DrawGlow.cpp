@@ -6,8 +6,8 @@
 #include <cmath>
 #include <numbers>
 
-#include "engine/DrawLight.h"
 #include "engine/LightGeometry.h"
+#include "engine/gl/DrawLight.h"
 
 namespace orbelia::engine {
 namespace {

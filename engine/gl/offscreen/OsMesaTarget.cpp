@@ -1,5 +1,5 @@
 // OSMesa context creation, pixel access and PPM output.
-#include "engine/offscreen/OsMesaTarget.h"
+#include "engine/gl/offscreen/OsMesaTarget.h"
 
 #include <GL/osmesa.h>
 

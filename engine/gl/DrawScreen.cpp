@@ -6,8 +6,8 @@
 #include <numbers>
 
 #include "engine/BitmapFont.h"
-#include "engine/GlResources.h"
-#include "engine/RenderPass.h"
+#include "engine/gl/GlResources.h"
+#include "engine/gl/RenderPass.h"
 
 namespace orbelia::engine {
 namespace {

@@ -1,10 +1,10 @@
 // The sky dome's stars: the smoothed point probe, the point sprites' texture, and drawing.
-#include "engine/DrawStars.h"
+#include "engine/gl/DrawStars.h"
 
 #include <initializer_list>
 #include <vector>
 
-#include "engine/RenderPass.h"
+#include "engine/gl/RenderPass.h"
 
 namespace orbelia::engine {
 namespace {

@@ -6,10 +6,10 @@
 #include <memory>
 #include <vector>
 
-#include "engine/GlResources.h"
 #include "engine/LightGeometry.h"
 #include "engine/Objects.h"
-#include "engine/RenderPass.h"
+#include "engine/gl/GlResources.h"
+#include "engine/gl/RenderPass.h"
 
 namespace orbelia::engine {
 

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/DrawLight.h"
-#include "engine/DrawNightLights.h"
-#include "engine/DrawStars.h"
-#include "engine/GlResources.h"
 #include "engine/LightGeometry.h"
-#include "engine/RenderPass.h"
+#include "engine/gl/DrawLight.h"
+#include "engine/gl/DrawNightLights.h"
+#include "engine/gl/DrawStars.h"
+#include "engine/gl/GlResources.h"
+#include "engine/gl/RenderPass.h"
 
 namespace orbelia::engine {
 namespace {

@@ -8,9 +8,9 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/DrawLight.h"
-#include "engine/RingLight.h"
 #include "engine/TexturePrep.h"
+#include "engine/gl/DrawLight.h"
+#include "engine/gl/RingLight.h"
 
 namespace orbelia::engine {
 namespace {

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "engine/GlCapabilities.h"
-#include "engine/GlResources.h"
+#include "engine/gl/GlResources.h"
 
 namespace orbelia::engine {
 

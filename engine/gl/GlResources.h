@@ -8,8 +8,8 @@
 #include <set>
 #include <utility>
 
-#include "engine/Gl.h"
 #include "engine/RenderCache.h"
+#include "engine/gl/Gl.h"
 
 namespace orbelia::engine {
 

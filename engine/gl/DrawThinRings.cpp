@@ -5,7 +5,7 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/RingLight.h"
+#include "engine/gl/RingLight.h"
 
 namespace orbelia::engine {
 namespace {

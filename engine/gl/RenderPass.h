@@ -5,12 +5,12 @@
 #include <memory>
 
 #include "engine/Camera.h"
-#include "engine/Gl.h"
 #include "engine/GlCapabilities.h"
-#include "engine/GlResources.h"
 #include "engine/Material.h"
 #include "engine/Math.h"
 #include "engine/Objects.h"
+#include "engine/gl/Gl.h"
+#include "engine/gl/GlResources.h"
 
 namespace orbelia::engine {
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "engine/Objects.h"
-#include "engine/RenderPass.h"
+#include "engine/gl/RenderPass.h"
 
 namespace orbelia::engine {
 

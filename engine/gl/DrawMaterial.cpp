@@ -4,10 +4,10 @@
 #include <array>
 #include <vector>
 
-#include "engine/GlResources.h"
 #include "engine/LightGeometry.h"
-#include "engine/RenderPass.h"
 #include "engine/TexturePrep.h"
+#include "engine/gl/GlResources.h"
+#include "engine/gl/RenderPass.h"
 
 #ifndef GL_TEXTURE_MAX_ANISOTROPY_EXT
 #define GL_TEXTURE_MAX_ANISOTROPY_EXT 0x84FE

@@ -1,18 +1,18 @@
 // The render pass: base GL state, projection, view, light, the tree in drawing order.
-#include "engine/GlRenderer.h"
+#include "engine/gl/GlRenderer.h"
 
 #include <array>
 #include <span>
 #include <vector>
 
-#include "engine/DrawNightLights.h"
 #include "engine/DrawOrder.h"
-#include "engine/DrawStars.h"
 #include "engine/GlCapabilities.h"
-#include "engine/GlResources.h"
 #include "engine/ObjectVisitor.h"
 #include "engine/Objects.h"
-#include "engine/RenderPass.h"
+#include "engine/gl/DrawNightLights.h"
+#include "engine/gl/DrawStars.h"
+#include "engine/gl/GlResources.h"
+#include "engine/gl/RenderPass.h"
 
 namespace orbelia::engine {
 namespace {

@@ -3,13 +3,13 @@
 // the body's frame, added onto the dim night side. Only the quads that carry a weight, may
 // face the eye and lie under some light are sent, so the day side and the dark seas cost
 // nothing to fill. OpenGL 1.1 vertex arrays.
-#include "engine/DrawNightLights.h"
+#include "engine/gl/DrawNightLights.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 
-#include "engine/RenderPass.h"
+#include "engine/gl/RenderPass.h"
 
 namespace orbelia::engine {
 namespace {
