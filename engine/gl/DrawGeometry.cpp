@@ -69,7 +69,7 @@ bool hasOverlayPasses(const Sphere& sphere) {
   return false;
 }
 
-const GlDisplayList& sphereList(const Sphere& sphere, const RenderPass& pass) {
+const SphereGeometry& sphereLists(const Sphere& sphere, const RenderPass& pass) {
   auto compile = [&] {
     auto fresh = std::make_unique<SphereGeometry>();
     fresh->revision = sphere.geometryRevision();
@@ -85,9 +85,13 @@ const GlDisplayList& sphereList(const Sphere& sphere, const RenderPass& pass) {
     return fresh;
   };
   const std::uint32_t revision = sphere.geometryRevision();
-  const SphereGeometry& lists = cachedRenderData<SphereGeometry>(
+  return cachedRenderData<SphereGeometry>(
       sphere.renderCache(), compile,
       [revision](const SphereGeometry& cache) { return cache.revision == revision; });
+}
+
+const GlDisplayList& sphereList(const Sphere& sphere, const RenderPass& pass) {
+  const SphereGeometry& lists = sphereLists(sphere, pass);
   const Vec3d centreEye = pass.modelView(sphere).transformPoint({0, 0, 0});
   const double radius = sphere.radius() * length(sphere.absoluteMatrix().row(0));
   const bool small =
@@ -171,6 +175,14 @@ void drawSphere(const Sphere& sphere, RenderPass& pass) {
   if (limbDarkened) endLimbDarkening(pass);
   drawNightLights(sphere, pass);
   drawSphereLight(sphere, pass);
+}
+
+void prepareSphereGeometry(const Sphere& sphere, const RenderPass& pass) {
+  sphereLists(sphere, pass);
+}
+
+void prepareDiskGeometry(const Disk& disk, const RenderPass& pass) {
+  geometryList(disk.renderCache(), disk.geometryRevision(), pass, [&] { buildDisk(disk); });
 }
 
 void drawDisk(const Disk& disk, RenderPass& pass) {

@@ -28,5 +28,8 @@ void drawStarGlow(const Sphere& sphere, RenderPass& pass);
 // endRingLight follows the plain geometry with the shadow of the sphere the ring belongs to.
 bool beginRingLight(const Disk& disk, RenderPass& pass);
 void endRingLight(const Disk& disk, RenderPass& pass);
+// Makes a ring's filtered image and its shadows for the Sun as it stands now, instead of at
+// their first drawing.
+void prepareRingLight(const Disk& disk, RenderPass& pass);
 
 }  // namespace orbelia::engine

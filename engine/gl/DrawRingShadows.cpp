@@ -267,8 +267,9 @@ void drawRingShadowOnSphere(const Sphere& sphere, const Disk& disk, RenderPass& 
 // The patch made for the light's elevation, turned about the ring's axis to where the light
 // is; its texture turns back with it, so that the patch darkens each pixel by the share of its
 // light that the ring makes there: a gap stays clear.
-void drawShadowPatch(const Disk& disk, const Material& material, const RingShadowGeometry& shadow,
-                     RenderPass& pass) {
+// The patch of the planet's shadow on the ring, for the Sun's height over the ring plane.
+const GlDisplayList& shadowPatchFor(const Disk& disk, const Material& material,
+                                    const RingShadowGeometry& shadow, const RenderPass& pass) {
   RingLightCache& cache = ringLightCache(disk, material);
   const double sine = shadow.towardsLight.z;
   const bool current = cache.shadowPatch.valid() &&
@@ -295,6 +296,12 @@ void drawShadowPatch(const Disk& disk, const Material& material, const RingShado
     }
     glEndList();
   }
+  return cache.shadowPatch;
+}
+
+void drawShadowPatch(const Disk& disk, const Material& material, const RingShadowGeometry& shadow,
+                     RenderPass& pass) {
+  const GlDisplayList& patch = shadowPatchFor(disk, material, shadow, pass);
   const double turnDeg = radToDeg(std::atan2(shadow.towardsLight.y, shadow.towardsLight.x));
   glDisable(GL_LIGHTING);
   // Black over the ring's share of each pixel: the ring keeps kRingShadowFloor of its light.
@@ -315,7 +322,7 @@ void drawShadowPatch(const Disk& disk, const Material& material, const RingShado
   glMatrixMode(GL_MODELVIEW);
   glPushMatrix();
   glRotated(turnDeg, 0, 0, 1);
-  cache.shadowPatch.call();
+  patch.call();
   glPopMatrix();
   glMatrixMode(GL_TEXTURE);
   glLoadIdentity();
@@ -353,12 +360,8 @@ RingLightCache& ringLightCache(const Disk& disk, const Material& material) {
   return cache;
 }
 
-bool bindRingTexture(const Material& material, RingLightCache& cache, GLint mode,
-                     RenderPass& pass) {
-  if (!material.texture.enabled()) {
-    glDisable(GL_TEXTURE_2D);
-    return false;
-  }
+const GlTexture& filteredRingTexture(const Material& material, RingLightCache& cache,
+                                     const RenderPass& pass) {
   if (!cache.filtered.valid()) {
     Texture filtered = material.texture;
     // One mipmap level at a time: much cheaper to sample than blending two, and enough to keep
@@ -366,7 +369,16 @@ bool bindRingTexture(const Material& material, RingLightCache& cache, GLint mode
     filtered.minFilter = MinFilter::miLinearMipmapNearest;
     cache.filtered = createTexture(filtered, pass);
   }
-  glBindTexture(GL_TEXTURE_2D, cache.filtered.name());
+  return cache.filtered;
+}
+
+bool bindRingTexture(const Material& material, RingLightCache& cache, GLint mode,
+                     RenderPass& pass) {
+  if (!material.texture.enabled()) {
+    glDisable(GL_TEXTURE_2D);
+    return false;
+  }
+  glBindTexture(GL_TEXTURE_2D, filteredRingTexture(material, cache, pass).name());
   glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, mode);
   glEnable(GL_TEXTURE_2D);
   return true;
@@ -454,6 +466,22 @@ bool beginRingLight(const Disk& disk, RenderPass& pass) {
     }
   }
   return false;
+}
+
+void prepareRingLight(const Disk& disk, RenderPass& pass) {
+  const Material& material = disk.effectiveMaterial();
+  if (material.texture.enabled()) {
+    filteredRingTexture(material, ringLightCache(disk, material), pass);
+  }
+  RingShadowGeometry shadow;
+  if (!disk.shadowsWithParent || !ringShadowGeometry(disk, pass, shadow)) return;
+  // The shadows as the Sun stands now: it moves slowly enough for them to be current when
+  // the ring comes into view.
+  shadowPatchFor(disk, material, shadow, pass);
+  lightShareFor(disk, material, pass);
+  if (std::abs(shadow.towardsLight.z) >= 0.02) {
+    shadowMapFor(disk, material, std::abs(shadow.towardsLight.z), pass);
+  }
 }
 
 void endRingLight(const Disk& disk, RenderPass& pass) {

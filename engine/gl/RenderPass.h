@@ -41,6 +41,7 @@ struct RenderPass {
   PointAndLineLimits* pointsAndLines = nullptr;  // the viewer's, for the GL at hand
   bool screenProjection = false;                 // the HUD's pixel projection is loaded
   bool drawsHud = true;                          // the primary view: the only one with the HUD
+  bool cullStarRegions = true;                   // stars sent only for the sky regions in view
   Color ambient{0.2f, 0.2f, 0.2f, 1};            // the global ambient light
   // The lights set up for the view, from GL_LIGHT0 on; the first is the Sun, which shadows
   // and glows are worked out from.
@@ -95,6 +96,11 @@ void applyMaterial(const Material& material, RenderPass& pass);
 GlTexture createTexture(const Texture& texture, const RenderPass& pass);
 // Binds the material's texture (uploading it on first use); false when it has none.
 bool bindMaterialTexture(const Material& material, RenderPass& pass);
+// Makes the material's texture now, if it has one, instead of at its first drawing.
+void prepareMaterialTexture(const Material& material, const RenderPass& pass);
+// Makes the sphere's display lists now instead of at its first drawing.
+void prepareSphereGeometry(const Sphere& sphere, const RenderPass& pass);
+void prepareDiskGeometry(const Disk& disk, const RenderPass& pass);
 // Sets blending and alpha test for a blending mode (alpha-0 fragments discarded when blended).
 void applyBlending(BlendingMode mode);
 

@@ -61,6 +61,9 @@ bool ringShadowGeometry(const Disk& disk, const RenderPass& pass, RingShadowGeom
 
 // Binds the ring's filtered image with the texture environment mode given; false (texturing
 // off) when the material has no texture.
+// The ring image's copy filtered one mipmap level at a time, made on first use.
+const GlTexture& filteredRingTexture(const Material& material, RingLightCache& cache,
+                                     const RenderPass& pass);
 bool bindRingTexture(const Material& material, RingLightCache& cache, GLint mode, RenderPass& pass);
 
 // The colour of the ring's face towards the eye before its texture, lit on the processor as
