@@ -156,6 +156,117 @@ double apparentRadiusPx(const Vec3d& centreEye, double radius, const Frustum& fr
   return d2 > 0 ? pixelsPerTangent * radius / std::sqrt(d2) : 1e300;  // the eye inside: all of it
 }
 
+BallInView ballInView(const Matrix4d& modelView, double localRadius, const Frustum& frustum,
+                      int widthPx) {
+  BallInView ball;
+  ball.centreEye = modelView.transformPoint({0, 0, 0});
+  const double scale =
+      std::max({length(modelView.row(0)), length(modelView.row(1)), length(modelView.row(2))});
+  ball.radius = localRadius * scale;
+  ball.inFrustum = sphereInFrustum(ball.centreEye, ball.radius, frustum);
+  ball.radiusPx = apparentRadiusPx(ball.centreEye, ball.radius, frustum, widthPx);
+  return ball;
+}
+
+bool apparentDisc(const Vec3d& centreEye, double radius, double nearDistance, ApparentDisc& disc) {
+  disc.centreEye = centreEye;
+  disc.radius = radius;
+  disc.distance = length(centreEye);
+  if (radius <= 0 || disc.distance <= radius * 1.001 || disc.distance < 2 * nearDistance) {
+    return false;
+  }
+  disc.towardsCentre = centreEye / disc.distance;
+  const Vec3d side = std::abs(disc.towardsCentre.y) < 0.9 ? Vec3d{0, 1, 0} : Vec3d{1, 0, 0};
+  disc.across = normalized(cross(disc.towardsCentre, side));
+  disc.up = cross(disc.across, disc.towardsCentre);
+  disc.angularRadiusRad = std::asin(radius / disc.distance);
+  // The plane touching the body's nearest point: everything of the body lies behind it.
+  disc.planeDistance = std::max(disc.distance - radius, 1.5 * nearDistance);
+  return true;
+}
+
+Color ringFaceColor(const Material& material, const Matrix4d& placement, const Vec3d& eyeWorld,
+                    const SunLight* sun) {
+  if (material.texture.enabled() && material.texture.mode != TextureMode::tmModulate) {
+    return {1, 1, 1, 1};
+  }
+  if (sun == nullptr) return material.front.diffuse;
+  const Vec3d normal = normalized(placement.row(2));
+  const Vec3d centre = placement.row(3);
+  const Vec3d toEye = normalized(eyeWorld - centre);
+  const bool front = dot(normal, toEye) >= 0 || material.faceCulling != FaceCulling::fcNoCull;
+  const Vec3d faceNormal = front ? normal : -normal;
+  const Vec3d toLight = normalized(sun->positionWorld - centre);
+  return litColor(front ? material.front : material.back, sun->ambient, sun->colors,
+                  dot(faceNormal, toLight), dot(faceNormal, normalized(toLight + toEye)));
+}
+
+bool ringShadowGeometry(const Matrix4d& ringPlacement, double innerRadius, double outerRadius,
+                        double sweepDeg, const Vec3d& planetWorld, double planetRadiusWorld,
+                        const Vec3d& sunWorld, RingShadowGeometry& geometry) {
+  if (sweepDeg < 360 || outerRadius <= innerRadius) return false;
+  const Matrix4d toRing = ringPlacement.affineInverse();
+  const Vec3d centre = toRing.transformPoint(planetWorld);
+  // A planet this near the ring's centre, in ring units, is taken to be at it.
+  const double centredWithin = 1e-4 * outerRadius;
+  if (std::abs(centre.z) > centredWithin || std::hypot(centre.x, centre.y) > centredWithin) {
+    return false;
+  }
+  geometry.planetCentre = centre;
+  geometry.towardsLight = normalized(toRing.transformPoint(sunWorld) - centre);
+  geometry.planetRadius = planetRadiusWorld / length(ringPlacement.row(0));
+  geometry.edgeUnits = kShadowEdgeRadii * geometry.planetRadius;
+  return geometry.planetRadius > 0;
+}
+
+namespace {
+
+// How thick the ring's band looks on screen at angle a (from +y, as the disk's own angles): a
+// square patch of the ring, the band's width on each side, is projected, and its thickness is
+// its area over its longer side. Across the ring that is the band's width; where the ring is
+// seen end-on, at the ends of a nearly edge-on ring, it is how far the ring bulges there.
+// False when part of the patch lies behind the eye.
+template <typename Project>
+bool bandWidthPx(const Project& project, double inner, double outer, double a, double& widthPx) {
+  const double s = std::sin(a), c = std::cos(a);
+  const double middle = (inner + outer) / 2, halfTurn = (outer - inner) / (2 * middle);
+  const double sb = std::sin(a - halfTurn), cb = std::cos(a - halfTurn);
+  const double sa = std::sin(a + halfTurn), ca = std::cos(a + halfTurn);
+  double ix = 0, iy = 0, ox = 0, oy = 0, bx = 0, by = 0, ax = 0, ay = 0;
+  if (!project(inner * s, inner * c, ix, iy) || !project(outer * s, outer * c, ox, oy) ||
+      !project(middle * sb, middle * cb, bx, by) || !project(middle * sa, middle * ca, ax, ay)) {
+    return false;
+  }
+  const double acrossX = ox - ix, acrossY = oy - iy;
+  const double alongX = ax - bx, alongY = ay - by;
+  const double longer = std::max(std::hypot(acrossX, acrossY), std::hypot(alongX, alongY));
+  widthPx = longer > 0 ? std::abs(acrossX * alongY - acrossY * alongX) / longer : 0;
+  return true;
+}
+
+}  // namespace
+
+bool ringOnScreen(const Matrix4d& modelView, const Frustum& frustum, int widthPx, int heightPx,
+                  double innerRadius, double outerRadius, double startDeg, double sweepDeg,
+                  RingOnScreen& screen) {
+  if (!(outerRadius > innerRadius)) return false;
+  auto project = [&](double x, double y, double& xPx, double& yPx) {
+    return projectToView(frustum, widthPx, heightPx, modelView.transformPoint({x, y, 0}), xPx, yPx);
+  };
+  screen.anglesRad.resize(kRingSegments + 1);
+  screen.widthsPx.resize(kRingSegments + 1);
+  screen.thinnestPx = 1e300;
+  for (int i = 0; i <= kRingSegments; ++i) {
+    const double a = degToRad(startDeg + sweepDeg * i / kRingSegments);
+    screen.anglesRad[size_t(i)] = a;
+    if (!bandWidthPx(project, innerRadius, outerRadius, a, screen.widthsPx[size_t(i)])) {
+      return false;
+    }
+    screen.thinnestPx = std::min(screen.thinnestPx, screen.widthsPx[size_t(i)]);
+  }
+  return true;
+}
+
 double limbSunlight(double cosSun) { return smoothStep(-0.3, 0.5, cosSun); }
 
 BandWeights thinBandWeights(double widthPx) {
@@ -312,6 +423,50 @@ std::vector<std::uint8_t> ringLightShare(const RgbaImage* image, double innerRad
                    const double sky = kSkyLuminance * (1 - opacity);
                    return ring + sky > 0 ? ring / (ring + sky) : 0.0;
                  });
+}
+
+void shadeSphereUnderRing(const SphereGrid& grid, const std::vector<double>& positions,
+                          const FaceProperties& face, const Color& ambient, const LightColors& sun,
+                          const DiskFrame& ring, double innerRadius, double outerRadius,
+                          const Vec3d& towardsLight, RingShadeOnSphere& shade) {
+  const Vec3d& light = towardsLight;
+  const Vec3d normal = normalized(cross(ring.xAxis, ring.yAxis));
+  const double side = dot(light, normal) > 0 ? 1.0 : -1.0;
+  // Where each vertex's ray towards the Sun crosses the ring plane, in ring units.
+  const Vec3d k = light / dot(light, normal);
+  const Vec3d ax = (ring.xAxis - normal * dot(k, ring.xAxis)) / dot(ring.xAxis, ring.xAxis);
+  const Vec3d ay = (ring.yAxis - normal * dot(k, ring.yAxis)) / dot(ring.yAxis, ring.yAxis);
+  const std::size_t count = grid.size();
+  std::vector<double> crossingRadius(count), farSide(count), direct(count);
+  shade.colors.resize(count * 4);
+  for (std::size_t v = 0; v < count; ++v) {
+    const Vec3d p{positions[3 * v], positions[3 * v + 1], positions[3 * v + 2]};
+    const Color share = directLightShare(face, ambient, sun, dot(grid.unit[v], light));
+    const float rgba[4] = {share.r, share.g, share.b, 1};
+    std::copy(rgba, rgba + 4, &shade.colors[4 * v]);
+    direct[v] = std::max({share.r, share.g, share.b});
+    const Vec3d fromOrigin = p - ring.origin;
+    crossingRadius[v] = std::hypot(dot(fromOrigin, ax), dot(fromOrigin, ay));
+    farSide[v] = side * dot(fromOrigin, normal);
+  }
+  shade.quads.clear();
+  for (int i = 0; i < grid.stacks; ++i) {
+    for (int j = 0; j < grid.slices; ++j) {
+      const auto quad = {unsigned(grid.index(i, j)), unsigned(grid.index(i + 1, j)),
+                         unsigned(grid.index(i + 1, j + 1)), unsigned(grid.index(i, j + 1))};
+      double lit = 0, nearest = 1e300, farthest = 0, lowest = 1e300;
+      for (const unsigned v : quad) {
+        lit = std::max(lit, direct[v]);
+        nearest = std::min(nearest, crossingRadius[v]);
+        farthest = std::max(farthest, crossingRadius[v]);
+        lowest = std::min(lowest, farSide[v]);
+      }
+      if (lit > kLeastDirectShare && lowest <= 0 && farthest >= innerRadius &&
+          nearest <= outerRadius) {
+        shade.quads.insert(shade.quads.end(), quad);
+      }
+    }
+  }
 }
 
 }  // namespace orbelia::engine

@@ -10,6 +10,7 @@
 #include "engine/Image.h"
 #include "engine/Material.h"
 #include "engine/Math.h"
+#include "engine/SphereGrid.h"
 
 namespace orbelia::engine {
 
@@ -92,6 +93,82 @@ bool sphereInFrustum(const Vec3d& centreEye, double radius, const Frustum& frust
 // widthPx wide; measured as at the middle of the view.
 double apparentRadiusPx(const Vec3d& centreEye, double radius, const Frustum& frustum, int widthPx);
 
+// A ball about an object's origin as the view sees it: its centre in eye coordinates, its
+// radius as placed (the local radius times the largest of the placement's axis scales),
+// whether any of it may lie within the frustum, and its radius on screen in pixels. The one
+// measure behind culling, coarse facets, glows, rings and night lights.
+struct BallInView {
+  Vec3d centreEye;
+  double radius = 0;
+  bool inFrustum = false;
+  double radiusPx = 0;
+};
+BallInView ballInView(const Matrix4d& modelView, double localRadius, const Frustum& frustum,
+                      int widthPx);
+
+// A body as the eye sees it, for the glows laid about it: the direction to its centre with two
+// axes across it, the distance, its angular radius, and where the glow is laid (a plane facing
+// the eye that touches the body's nearest point, but no nearer than 1.5 near distances).
+struct ApparentDisc {
+  Vec3d centreEye;
+  Vec3d towardsCentre;
+  Vec3d across;
+  Vec3d up;
+  double distance = 0;
+  double radius = 0;
+  double angularRadiusRad = 0;
+  double planeDistance = 0;
+};
+// False when the body is too near the eye to glow about: the eye within a thousandth of its
+// radius of it, or nearer than two near distances.
+bool apparentDisc(const Vec3d& centreEye, double radius, double nearDistance, ApparentDisc& disc);
+
+// The Sun as the processor lights a face with it: where it is, its colours, and the scene's
+// global ambient light.
+struct SunLight {
+  Vec3d positionWorld;
+  LightColors colors;
+  Color ambient{0.2f, 0.2f, 0.2f, 1};
+};
+
+// The colour of a ring's face towards the eye before its texture, lit as GL would light it (the
+// disk's normal is its placement's z axis): white where the texture replaces the colour, the
+// diffuse colour unlit without a Sun. Seen from behind with culling off, the back face shows.
+Color ringFaceColor(const Material& material, const Matrix4d& placement, const Vec3d& eyeWorld,
+                    const SunLight* sun);
+
+// The sphere at a ring's centre seen from the ring, in the ring's own coordinates: where it is,
+// how big, where the light comes from, and how soft its shadow's edge is drawn.
+constexpr double kShadowEdgeRadii = 0.02;  // the soft edge, in planet radii
+struct RingShadowGeometry {
+  Vec3d planetCentre;
+  double planetRadius = 0;
+  Vec3d towardsLight;
+  double edgeUnits = 0;
+};
+// A ring (placement, radii and sweep in its own units) about a planet (world centre and radius):
+// false when it is no whole ring or the planet is not at its centre (within a ten-thousandth of
+// its outer radius).
+bool ringShadowGeometry(const Matrix4d& ringPlacement, double innerRadius, double outerRadius,
+                        double sweepDeg, const Vec3d& planetWorld, double planetRadiusWorld,
+                        const Vec3d& sunWorld, RingShadowGeometry& geometry);
+
+// The ring's band on screen, at kRingSegments + 1 angles round it (the disk's own angles, from
+// +y, clockwise seen from +z): how wide it looks there (bandWidthPx), and where it is thinnest.
+constexpr int kRingSegments = 128;
+struct RingOnScreen {
+  std::vector<double> anglesRad;
+  std::vector<double> widthsPx;
+  double thinnestPx = 0;
+};
+// The ring through its model-view into a view widthPx × heightPx; false when part of it lies
+// behind the eye, or it has no width.
+bool ringOnScreen(const Matrix4d& modelView, const Frustum& frustum, int widthPx, int heightPx,
+                  double innerRadius, double outerRadius, double startDeg, double sweepDeg,
+                  RingOnScreen& screen);
+// Below this width anywhere the ring is drawn as a thin one.
+constexpr double kThinRingPx = 2;
+
 // Brightness weight of an atmosphere's limb at a point whose outward direction makes cosSun
 // with the direction of the Sun: none well past the terminator, full where the Sun is high.
 double limbSunlight(double cosSun);
@@ -161,5 +238,22 @@ std::vector<std::uint8_t> ringShadowMap(const RgbaImage* image, double innerRadi
 constexpr double kSkyLuminance = 0.04;
 std::vector<std::uint8_t> ringLightShare(const RgbaImage* image, double innerRadius,
                                          double outerRadius, double opacityScale, int sizePx);
+
+// What a ring's shadow on its planet needs of the planet's grid, its vertices at `positions`
+// (x, y, z each, in the planet's frame) with the grid's unit normals: how much of each vertex's
+// colour the Sun's direct light makes (r, g, b, 1 each: directLightShare), and the quads, four
+// vertex indices each in the grid's order, that the shadow can reach: lit, reaching the side of
+// the ring plane away from the light, and with rays towards the light that meet the ring
+// between its radii (ring units, in the frame's axes).
+struct RingShadeOnSphere {
+  std::vector<float> colors;
+  std::vector<unsigned> quads;
+};
+// Below this share of its colour made by the light, a quad is unlit: no shadow shows on it.
+constexpr double kLeastDirectShare = 1e-3;
+void shadeSphereUnderRing(const SphereGrid& grid, const std::vector<double>& positions,
+                          const FaceProperties& face, const Color& ambient, const LightColors& sun,
+                          const DiskFrame& ring, double innerRadius, double outerRadius,
+                          const Vec3d& towardsLight, RingShadeOnSphere& shade);
 
 }  // namespace orbelia::engine

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "engine/Math.h"
 
@@ -114,6 +115,22 @@ void collectNightQuadRuns(std::span<const float> weights, std::span<const std::u
     }
     if (run.count > 0) runs.push_back(run);
   }
+}
+
+double quadSpanRad(int slices, int stacks) {
+  return degToRad(std::hypot(360.0 / slices, 180.0 / stacks));
+}
+
+double seenReachRad(double radius, double eyeDistance, double quadRad) {
+  if (eyeDistance <= radius) return std::numbers::pi;  // from inside, everything counts
+  return std::min(std::acos(radius / eyeDistance) + quadRad, std::numbers::pi);
+}
+
+bool nightMayBeSeen(const Vec3d& sunDirection, const Vec3d& eye, double radius, double quadRad) {
+  const double eyeDistance = length(eye);
+  if (eyeDistance <= radius) return true;
+  const double apart = std::acos(std::clamp(dot(sunDirection, eye / eyeDistance), -1.0, 1.0));
+  return apart + seenReachRad(radius, eyeDistance, quadRad) + quadRad > std::numbers::pi / 2;
 }
 
 }  // namespace orbelia::engine

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/Image.h"
+#include "engine/Math.h"
 
 namespace orbelia::engine {
 
@@ -42,5 +43,19 @@ std::vector<std::uint8_t> quadsWithLight(const Image& map, int slices, int stack
 void collectNightQuadRuns(std::span<const float> weights, std::span<const std::uint8_t> facing,
                           std::span<const std::uint8_t> hasLight, int slices, int stacks,
                           std::vector<QuadRun>& runs);
+
+// The largest angle a quad of a sphere of `stacks` x `slices` spans, its diagonal at the
+// equator, in radians.
+double quadSpanRad(int slices, int stacks);
+
+// How far from the point below the eye a vertex may lie and still count as seen (radians):
+// the eye sees the surface up to the horizon, acos(r / d) away; a flat quad may still face it
+// while all its corners lie beyond the horizon, by up to its own span quadRad.
+double seenReachRad(double radius, double eyeDistance, double quadRad);
+
+// Whether any of the night (where the Sun, along the unit sunDirection, is below the horizon)
+// of a sphere of `radius` about the origin may be seen from `eye`, one quad's span more for
+// the corners a drawn quad joins: the whole day side costs no more.
+bool nightMayBeSeen(const Vec3d& sunDirection, const Vec3d& eye, double radius, double quadRad);
 
 }  // namespace orbelia::engine

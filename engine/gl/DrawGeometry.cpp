@@ -1,14 +1,18 @@
 // Geometry of spheres, disks and lines (display lists built once, rebuilt on change) and
 // the eye-centred sky dome's colour bands; its stars are drawn in DrawStars.cpp.
+#include "engine/gl/DrawGeometry.h"
+
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/LightGeometry.h"
-#include "engine/gl/DrawLight.h"
+#include "engine/gl/DrawGlow.h"
+#include "engine/gl/DrawMaterial.h"
 #include "engine/gl/DrawNightLights.h"
+#include "engine/gl/DrawRingShadows.h"
 #include "engine/gl/DrawStars.h"
 #include "engine/gl/GlResources.h"
-#include "engine/gl/RenderPass.h"
 
 namespace orbelia::engine {
 namespace {
@@ -20,25 +24,22 @@ void loadModelView(const SceneObject& object, RenderPass& pass) {
   glLoadMatrixd(&modelView.m[0][0]);
 }
 
-// Latitude φ and longitude λ in degrees: the unit vector (cos φ sin λ, sin φ, cos φ cos λ).
-// The ring shadows' pass over a sphere repeats these vertices exactly (sphereUnitVector).
-void sphereVertex(double radius, double latDeg, double lonDeg) {
-  const Vec3d n = sphereUnitVector(latDeg, lonDeg);
-  glNormal3d(n.x, n.y, n.z);
-  glTexCoord2d(lonDeg / 360.0, (latDeg + 90.0) / 180.0);
-  glVertex3d(radius * n.x, radius * n.y, radius * n.z);
-}
-
-void buildSphere(const Sphere& s, int stacks, int slices) {
-  for (int i = 0; i < stacks; ++i) {
-    const double lat0 = 90.0 - 180.0 * i / stacks;
-    const double lat1 = 90.0 - 180.0 * (i + 1) / stacks;
+// The grid's vertices as quad strips, stack by stack: the very vertices the passes over the
+// sphere send again.
+void buildSphere(const SphereGrid& grid, double radius) {
+  const std::vector<double> positions = spherePositions(grid, radius);
+  auto vertex = [&](int row, int column) {
+    const std::size_t k = grid.index(row, column);
+    glNormal3dv(&grid.unit[k].x);
+    glTexCoord2dv(&grid.texCoords[2 * k]);
+    glVertex3dv(&positions[3 * k]);
+  };
+  for (int i = 0; i < grid.stacks; ++i) {
     // Upper then lower vertex with longitude growing: counter-clockwise seen from outside.
     glBegin(GL_QUAD_STRIP);
-    for (int j = 0; j <= slices; ++j) {
-      const double lon = 360.0 * j / slices;
-      sphereVertex(s.radius(), lat0, lon);
-      sphereVertex(s.radius(), lat1, lon);
+    for (int j = 0; j <= grid.slices; ++j) {
+      vertex(i, j);
+      vertex(i + 1, j);
     }
     glEnd();
   }
@@ -75,12 +76,13 @@ const SphereGeometry& sphereLists(const Sphere& sphere, const RenderPass& pass) 
     fresh->revision = sphere.geometryRevision();
     fresh->full = GlDisplayList::create(pass.glNames);
     glNewList(fresh->full.name(), GL_COMPILE);
-    buildSphere(sphere, sphere.stacks(), sphere.slices());
+    buildSphere(pass.sphereGrids->grid(sphere.stacks(), sphere.slices()), sphere.radius());
     glEndList();
     fresh->coarse = GlDisplayList::create(pass.glNames);
     glNewList(fresh->coarse.name(), GL_COMPILE);
-    buildSphere(sphere, std::min(sphere.stacks(), kCoarseFacets),
-                std::min(sphere.slices(), kCoarseFacets));
+    buildSphere(pass.sphereGrids->grid(std::min(sphere.stacks(), kCoarseFacets),
+                                       std::min(sphere.slices(), kCoarseFacets)),
+                sphere.radius());
     glEndList();
     return fresh;
   };
@@ -90,12 +92,9 @@ const SphereGeometry& sphereLists(const Sphere& sphere, const RenderPass& pass) 
       [revision](const SphereGeometry& cache) { return cache.revision == revision; });
 }
 
-const GlDisplayList& sphereList(const Sphere& sphere, const RenderPass& pass) {
+const GlDisplayList& sphereList(const Sphere& sphere, double radiusPx, const RenderPass& pass) {
   const SphereGeometry& lists = sphereLists(sphere, pass);
-  const Vec3d centreEye = pass.modelView(sphere).transformPoint({0, 0, 0});
-  const double radius = sphere.radius() * length(sphere.absoluteMatrix().row(0));
-  const bool small =
-      apparentRadiusPx(centreEye, radius, pass.frustum, pass.widthPx) < kCoarseSphereRadiusPx;
+  const bool small = radiusPx < kCoarseSphereRadiusPx;
   return small && !hasOverlayPasses(sphere) ? lists.coarse : lists.full;
 }
 
@@ -164,17 +163,19 @@ void drawSphere(const Sphere& sphere, RenderPass& pass) {
   // Most bodies lie outside the view at any time; on a software rasteriser their thousands of
   // vertices would still be transformed every frame. Their glow reaches beyond them and is
   // asked on its own.
-  if (!pass.mayShow(sphere, sphere.radius())) {
+  const BallInView ball = pass.ballInView(sphere, sphere.radius());
+  if (!ball.inFrustum) {
     drawSphereGlow(sphere, pass);
     return;
   }
   applyMaterial(sphere.effectiveMaterial(), pass);
   loadModelView(sphere, pass);
   const bool limbDarkened = beginLimbDarkening(sphere, pass);
-  sphereList(sphere, pass).call();
+  sphereList(sphere, ball.radiusPx, pass).call();
   if (limbDarkened) endLimbDarkening(pass);
   drawNightLights(sphere, pass);
-  drawSphereLight(sphere, pass);
+  drawRingShadowsOnSphere(sphere, pass);
+  drawSphereGlow(sphere, pass);
 }
 
 void prepareSphereGeometry(const Sphere& sphere, const RenderPass& pass) {
@@ -186,9 +187,8 @@ void prepareDiskGeometry(const Disk& disk, const RenderPass& pass) {
 }
 
 void drawDisk(const Disk& disk, RenderPass& pass) {
-  if (!pass.mayShow(disk, std::max(std::abs(disk.outerRadius()), std::abs(disk.innerRadius())))) {
-    return;
-  }
+  const double reach = std::max(std::abs(disk.outerRadius()), std::abs(disk.innerRadius()));
+  if (!pass.ballInView(disk, reach).inFrustum) return;
   applyMaterial(disk.effectiveMaterial(), pass);
   loadModelView(disk, pass);
   if (beginRingLight(disk, pass)) return;

@@ -1,18 +1,19 @@
 // Glows and limb darkening: an atmosphere's haze at the limb and a star's glow, drawn as rings
 // about the body's apparent disc facing the eye and added to what lies behind them; and a
 // star's map dimmed towards the limb by a light at the eye.
+#include "engine/gl/DrawGlow.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <numbers>
 
 #include "engine/LightGeometry.h"
-#include "engine/gl/DrawLight.h"
+#include "engine/gl/DrawMaterial.h"
 
 namespace orbelia::engine {
 namespace {
 
-constexpr int kMaxLights = 8;
 // The light that darkens a star's limb: the last one, which a scene with few lights leaves free.
 constexpr GLenum kLimbLight = GLenum(GL_LIGHT0 + kMaxLights - 1);
 constexpr int kGlowSegments = 96;
@@ -24,38 +25,10 @@ struct GlowRow {
   double weight;
 };
 
-// The body as the eye sees it: the direction to its centre with two axes across it, the
-// distance, and where its glow rings are laid (a plane facing the eye, in front of the body).
-struct ApparentDisc {
-  Vec3d centreEye;
-  Vec3d towardsCentre;
-  Vec3d across;
-  Vec3d up;
-  double distance = 0;
-  double radius = 0;
-  double angularRadius = 0;  // radians
-  double planeDistance = 0;
-};
-
 // False when the body is too near the eye to glow about (the eye is inside its glow).
 bool apparentDisc(const Sphere& sphere, const RenderPass& pass, ApparentDisc& disc) {
-  const Matrix4d modelView = pass.modelView(sphere);
-  disc.centreEye = modelView.transformPoint({0, 0, 0});
-  disc.radius = sphere.radius() * length(sphere.absoluteMatrix().row(0));
-  disc.distance = length(disc.centreEye);
-  const double nearDistance = pass.frustum.nearDistance;
-  if (disc.radius <= 0 || disc.distance <= disc.radius * 1.001 ||
-      disc.distance < 2 * nearDistance) {
-    return false;
-  }
-  disc.towardsCentre = disc.centreEye / disc.distance;
-  const Vec3d side = std::abs(disc.towardsCentre.y) < 0.9 ? Vec3d{0, 1, 0} : Vec3d{1, 0, 0};
-  disc.across = normalized(cross(disc.towardsCentre, side));
-  disc.up = cross(disc.across, disc.towardsCentre);
-  disc.angularRadius = std::asin(disc.radius / disc.distance);
-  // The plane touching the body's nearest point: everything of the body lies behind it.
-  disc.planeDistance = std::max(disc.distance - disc.radius, 1.5 * nearDistance);
-  return true;
+  const BallInView ball = pass.ballInView(sphere, sphere.radius());
+  return apparentDisc(ball.centreEye, ball.radius, pass.frustum.nearDistance, disc);
 }
 
 // Pixels per radian of view about the centre of the view.
@@ -78,12 +51,11 @@ void drawGlowRings(const ApparentDisc& disc, const std::array<GlowRow, N>& rows,
   pass.ensure3dProjection();
   glMatrixMode(GL_MODELVIEW);
   glLoadIdentity();
-  glDisable(GL_LIGHTING);
-  glDisable(GL_TEXTURE_2D);
+  // Light added: nothing behind is hidden.
+  const PassScope scope(
+      pass, {.lighting = false, .depthWrite = false, .blending = BlendingMode::bmAdditive});
+  glDisable(GL_TEXTURE_2D);  // untextured, whatever the body's map left bound
   glDisable(GL_CULL_FACE);
-  pass.depthTest ? glEnable(GL_DEPTH_TEST) : glDisable(GL_DEPTH_TEST);
-  glDepthMask(GL_FALSE);
-  applyBlending(BlendingMode::bmAdditive);  // light added: nothing behind is hidden
   std::array<Vec3d, kGlowSegments + 1> outward;
   std::array<double, kGlowSegments + 1> weight;
   for (int i = 0; i <= kGlowSegments; ++i) {
@@ -106,8 +78,6 @@ void drawGlowRings(const ApparentDisc& disc, const std::array<GlowRow, N>& rows,
     }
     glEnd();
   }
-  glDepthMask(GL_TRUE);
-  applyBlending(BlendingMode::bmOpaque);
 }
 
 }  // namespace
@@ -118,9 +88,7 @@ bool beginLimbDarkening(const Sphere& sphere, RenderPass& pass) {
     return false;
   }
   // Out of view the plain way is cheaper: nothing of it shows.
-  const Vec3d centreEye = pass.modelView(sphere).transformPoint({0, 0, 0});
-  const double radius = sphere.radius() * length(sphere.absoluteMatrix().row(0));
-  if (!sphereInFrustum(centreEye, radius, pass.frustum)) return false;
+  if (!pass.ballInView(sphere, sphere.radius()).inFrustum) return false;
   // A light at the eye lights each vertex by the cosine of its angle to the line of sight, mu:
   // emission and diffuse then make the map's brightness (2 + 3 mu) / 5, whole at the centre.
   glEnable(GL_LIGHTING);
@@ -159,7 +127,7 @@ void drawAtmosphere(const Sphere& sphere, RenderPass& pass) {
   if (!air.present() || !apparentDisc(sphere, pass, disc)) return;
   const double outerRadius = disc.radius * (1 + air.heightRadii);
   if (disc.distance <= outerRadius * 1.001) return;
-  const double limb = disc.angularRadius, top = std::asin(outerRadius / disc.distance);
+  const double limb = disc.angularRadiusRad, top = std::asin(outerRadius / disc.distance);
   if (!sphereInFrustum(disc.centreEye, outerRadius, pass.frustum)) return;
   // A shell thinner than a fraction of a pixel adds nothing to see.
   constexpr double kThinnestShellPx = 0.25;
@@ -183,7 +151,7 @@ void drawStarGlow(const Sphere& sphere, RenderPass& pass) {
   const StarLook& star = sphere.star;
   ApparentDisc disc;
   if (!star.glows() || !apparentDisc(sphere, pass, disc)) return;
-  const double limb = disc.angularRadius;
+  const double limb = disc.angularRadiusRad;
   const double perPx = 1 / pixelsPerRadian(pass);
   const double width = std::clamp(limb * (star.glowRadii - 1), star.glowMinPx * perPx,
                                   std::max(star.glowMinPx, star.glowMaxPx) * perPx);
@@ -209,11 +177,6 @@ void drawStarGlow(const Sphere& sphere, RenderPass& pass) {
 void drawSphereGlow(const Sphere& sphere, RenderPass& pass) {
   drawAtmosphere(sphere, pass);
   drawStarGlow(sphere, pass);
-}
-
-void drawSphereLight(const Sphere& sphere, RenderPass& pass) {
-  drawRingShadowsOnSphere(sphere, pass);
-  drawSphereGlow(sphere, pass);
 }
 
 }  // namespace orbelia::engine

@@ -1,5 +1,7 @@
-// Pass helpers (matrices, projections) and the fixed-function material model: colours,
-// culling, blending, and textures prepared and uploaded on first use.
+// The fixed-function material model: colours, culling, blending, and textures prepared and
+// uploaded on first use.
+#include "engine/gl/DrawMaterial.h"
+
 #include <algorithm>
 #include <array>
 #include <vector>
@@ -7,7 +9,6 @@
 #include "engine/LightGeometry.h"
 #include "engine/TexturePrep.h"
 #include "engine/gl/GlResources.h"
-#include "engine/gl/RenderPass.h"
 
 #ifndef GL_TEXTURE_MAX_ANISOTROPY_EXT
 #define GL_TEXTURE_MAX_ANISOTROPY_EXT 0x84FE
@@ -15,9 +16,6 @@
 
 namespace orbelia::engine {
 namespace {
-
-// Keeps points at infinity just inside the far end of the depth range.
-constexpr double kInfiniteFarEpsilon = 2.4e-7;
 
 void setFace(GLenum face, const FaceProperties& p) {
   glMaterialfv(face, GL_AMBIENT, glRgba(p.ambient).data());
@@ -94,55 +92,6 @@ GlTexture createTexture(const Texture& t, const RenderPass& pass) {
     glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, anisotropy);
   }
   return texture;
-}
-
-Matrix4d RenderPass::modelView(const SceneObject& object) const {
-  if (eyeCentredDome == nullptr) return object.absoluteMatrix() * view;
-  // Placement relative to the dome, then the dome's turn only: the eye stays at the centre.
-  const Matrix4d& dome = eyeCentredDome->absoluteMatrix();
-  return object.absoluteMatrix() * dome.affineInverse() * withoutTranslation(dome) * viewRotation;
-}
-
-bool RenderPass::project(const Vec3d& eyePoint, double& xPx, double& yPx) const {
-  return projectToView(frustum, widthPx, heightPx, eyePoint, xPx, yPx);
-}
-
-bool RenderPass::mayShow(const SceneObject& object, double localRadius) const {
-  const Matrix4d& placement = object.absoluteMatrix();
-  const double scale =
-      std::max({length(placement.row(0)), length(placement.row(1)), length(placement.row(2))});
-  return sphereInFrustum(modelView(object).transformPoint({0, 0, 0}), localRadius * scale, frustum);
-}
-
-void RenderPass::use3dProjection() {
-  glMatrixMode(GL_PROJECTION);
-  loadInfinitePerspective(frustum);
-  glMatrixMode(GL_MODELVIEW);
-  screenProjection = false;
-}
-
-void RenderPass::useScreenProjection() {
-  if (!screenProjection) {
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(0, widthPx, heightPx, 0, -1, 1);  // pixels, y down from the top-left
-    glMatrixMode(GL_MODELVIEW);
-    screenProjection = true;
-  }
-  glLoadIdentity();
-}
-
-void loadInfinitePerspective(const Frustum& f) {
-  const double n = f.nearDistance;
-  GLdouble m[16] = {};
-  m[0] = 2 * n / (f.right - f.left);
-  m[5] = 2 * n / (f.top - f.bottom);
-  m[8] = (f.right + f.left) / (f.right - f.left);
-  m[9] = (f.top + f.bottom) / (f.top - f.bottom);
-  m[10] = kInfiniteFarEpsilon - 1;
-  m[11] = -1;
-  m[14] = n * (kInfiniteFarEpsilon - 2);
-  glLoadMatrixd(m);
 }
 
 void applyBlending(BlendingMode mode) {

@@ -4,121 +4,51 @@
 // pass over the planet's lit far side: each point's ray towards the Sun crosses the ring plane
 // where glTexGen reads the ring's opacity, and the planet's colour loses that share of its
 // direct light.
+#include "engine/gl/DrawRingShadows.h"
+
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "engine/TexturePrep.h"
-#include "engine/gl/DrawLight.h"
+#include "engine/gl/DrawMaterial.h"
 #include "engine/gl/RingLight.h"
+#include "engine/gl/SphereLightCache.h"
 
 namespace orbelia::engine {
 namespace {
 
 // The shadow map's side in texels: the ring's finest gaps (a few hundredths of its width) stay.
 constexpr int kShadowMapPx = 256;
-// Softened edge of the planet's shadow, in planet radii.
-constexpr double kShadowEdgeRadii = 0.02;
 // Below these radii on screen the shadows are not worth their cost: a few pixels show nothing
 // of them.
 constexpr double kSmallestLitRingPx = 4;
 constexpr double kSmallestShadedPlanetPx = 3;
 // How far the Sun's direction in a planet's frame moves before its shading is worked out again.
 const double kShadeRedoCos = std::cos(degToRad(0.05));
+// The sine of the light's elevation over the ring plane, in three roles. Below kEdgeOnSine
+// (about 1.1 degrees) the ring's shadow on the planet is a thread along the equator: nothing
+// to draw. The shadow map is made again once the sine has moved kShadowMapStepSine: the
+// opacity of a slant crossing changes slowly with it. The patch of the planet's shadow on the
+// ring is made again sooner, at kShadowPatchStepSine, as its edge sweeps far across the ring
+// while the light grazes it.
+constexpr double kEdgeOnSine = 0.02;
+constexpr double kShadowMapStepSine = 0.005;
+constexpr double kShadowPatchStepSine = 0.002;
 
 LightColors sunColors(const RenderPass& pass) {
   return {pass.sun->ambient, pass.sun->diffuse, pass.sun->specular};
 }
 
-// The planet's vertices as its display list has them, with what a ring's shadow on them needs:
-// how much of each one's colour the Sun's direct light makes, and which quads the shadow can
-// reach. Worked out again when the Sun has moved in the planet's frame.
-struct SphereShadeCache : RenderCache {
-  std::uint32_t revision = ~0u;
-  int slices = 0;
-  int stacks = 0;
-  std::vector<GLdouble> positions;  // x, y, z per vertex
-  std::vector<Vec3d> normals;
-  std::vector<GLfloat> colors;  // r, g, b, a per vertex: the direct light's share
-  std::vector<GLuint> quads;    // four vertices each, in the display list's order
-  const Disk* disk = nullptr;
-  const Material* material = nullptr;
-  Vec3d light;
-  DiskFrame frame;
-
-  bool valid() const { return true; }
-};
-
-void buildSphereVertices(const Sphere& sphere, SphereShadeCache& cache) {
-  cache.revision = sphere.geometryRevision();
-  cache.slices = sphere.slices();
-  cache.stacks = sphere.stacks();
-  cache.positions.clear();
-  cache.normals.clear();
-  for (int i = 0; i <= cache.stacks; ++i) {
-    const double lat = 90.0 - 180.0 * i / cache.stacks;
-    for (int j = 0; j <= cache.slices; ++j) {
-      const Vec3d n = sphereUnitVector(lat, 360.0 * j / cache.slices);
-      cache.normals.push_back(n);
-      for (const double c : {n.x, n.y, n.z}) cache.positions.push_back(sphere.radius() * c);
-    }
-  }
-  cache.disk = nullptr;  // the shading follows
+bool sameFace(const FaceProperties& a, const FaceProperties& b) {
+  return a.ambient == b.ambient && a.diffuse == b.diffuse && a.emission == b.emission &&
+         a.specular == b.specular && a.shininess == b.shininess;
 }
 
 bool sameFrame(const DiskFrame& a, const DiskFrame& b) {
   return a.origin == b.origin && a.xAxis == b.xAxis && a.yAxis == b.yAxis &&
          a.outerRadius == b.outerRadius;
-}
-
-void shadeSphereVertices(const Sphere& sphere, const Disk& disk, const DiskFrame& frame,
-                         const Vec3d& light, const RenderPass& pass, SphereShadeCache& cache) {
-  const Material& material = sphere.effectiveMaterial();
-  cache.disk = &disk;
-  cache.material = &material;
-  cache.light = light;
-  cache.frame = frame;
-  const Vec3d normal = normalized(cross(frame.xAxis, frame.yAxis));
-  const double side = dot(light, normal) > 0 ? 1.0 : -1.0;
-  // Where each vertex's ray towards the Sun crosses the ring plane, in ring units.
-  const Vec3d k = light / dot(light, normal);
-  const Vec3d ax = (frame.xAxis - normal * dot(k, frame.xAxis)) / dot(frame.xAxis, frame.xAxis);
-  const Vec3d ay = (frame.yAxis - normal * dot(k, frame.yAxis)) / dot(frame.yAxis, frame.yAxis);
-  const std::size_t count = cache.normals.size();
-  std::vector<double> crossingRadius(count), farSide(count), direct(count);
-  cache.colors.resize(count * 4);
-  const LightColors colors = sunColors(pass);
-  for (std::size_t v = 0; v < count; ++v) {
-    const Vec3d p{cache.positions[3 * v], cache.positions[3 * v + 1], cache.positions[3 * v + 2]};
-    const Color share =
-        directLightShare(material.front, pass.ambient, colors, dot(cache.normals[v], light));
-    const GLfloat rgba[4] = {share.r, share.g, share.b, 1};
-    std::copy(rgba, rgba + 4, &cache.colors[4 * v]);
-    direct[v] = std::max({share.r, share.g, share.b});
-    const Vec3d fromOrigin = p - frame.origin;
-    crossingRadius[v] = std::hypot(dot(fromOrigin, ax), dot(fromOrigin, ay));
-    farSide[v] = side * dot(fromOrigin, normal);
-  }
-  // The quads that are lit, reach the side away from the Sun and whose rays meet the ring.
-  cache.quads.clear();
-  const int row = cache.slices + 1;
-  for (int i = 0; i < cache.stacks; ++i) {
-    for (int j = 0; j < cache.slices; ++j) {
-      const GLuint quad[4] = {GLuint(i * row + j), GLuint((i + 1) * row + j),
-                              GLuint((i + 1) * row + j + 1), GLuint(i * row + j + 1)};
-      double lit = 0, nearest = 1e300, farthest = 0, lowest = 1e300;
-      for (const GLuint v : quad) {
-        lit = std::max(lit, direct[v]);
-        nearest = std::min(nearest, crossingRadius[v]);
-        farthest = std::max(farthest, crossingRadius[v]);
-        lowest = std::min(lowest, farSide[v]);
-      }
-      if (lit > 1e-3 && lowest <= 0 && farthest >= disk.innerRadius() &&
-          nearest <= disk.outerRadius()) {
-        cache.quads.insert(cache.quads.end(), quad, quad + 4);
-      }
-    }
-  }
 }
 
 // A square luminance image of even side halved by averaging 2 × 2 blocks.
@@ -158,7 +88,7 @@ void uploadRingMap(const GlTexture& texture, const std::vector<std::uint8_t>& ma
 const GlTexture& shadowMapFor(const Disk& disk, const Material& material, double sine,
                               RenderPass& pass) {
   RingLightCache& cache = ringLightCache(disk, material);
-  if (cache.shadowMap.valid() && std::abs(cache.shadowMapSine - sine) < 0.005) {
+  if (cache.shadowMap.valid() && std::abs(cache.shadowMapSine - sine) < kShadowMapStepSine) {
     return cache.shadowMap;
   }
   const std::vector<std::uint8_t> map =
@@ -183,14 +113,9 @@ const GlTexture& lightShareFor(const Disk& disk, const Material& material, Rende
 }
 
 void drawRingShadowOnSphere(const Sphere& sphere, const Disk& disk, RenderPass& pass) {
-  const Matrix4d modelView = pass.modelView(sphere);
+  const BallInView ball = pass.ballInView(sphere, sphere.radius());
+  if (!ball.inFrustum || ball.radiusPx < kSmallestShadedPlanetPx) return;
   const Matrix4d& placement = sphere.absoluteMatrix();
-  const Vec3d centreEye = modelView.transformPoint({0, 0, 0});
-  const double radius = sphere.radius() * length(placement.row(0));
-  if (!sphereInFrustum(centreEye, radius, pass.frustum) ||
-      apparentRadiusPx(centreEye, radius, pass.frustum, pass.widthPx) < kSmallestShadedPlanetPx) {
-    return;
-  }
   const Matrix4d toSphere = placement.affineInverse();
   const Vec3d light = normalized(toSphere.transformPoint(pass.sunWorld));
   const Matrix4d ringInSphere = disk.absoluteMatrix() * toSphere;
@@ -198,20 +123,26 @@ void drawRingShadowOnSphere(const Sphere& sphere, const Disk& disk, RenderPass& 
                         disk.outerRadius()};
   const Vec3d normal = normalized(cross(frame.xAxis, frame.yAxis));
   const double sine = dot(light, normal);
-  // With the Sun in the ring plane the shadow is a thread along the equator: nothing to draw.
-  if (std::abs(sine) < 0.02 || disk.outerRadius() <= disk.innerRadius()) return;
+  if (std::abs(sine) < kEdgeOnSine || disk.outerRadius() <= disk.innerRadius()) return;
 
-  SphereShadeCache& cache = cachedRenderData<SphereShadeCache>(
-      sphere.lightCache(), [] { return std::make_unique<SphereShadeCache>(); });
-  if (cache.revision != sphere.geometryRevision() || cache.slices != sphere.slices() ||
-      cache.stacks != sphere.stacks()) {
-    buildSphereVertices(sphere, cache);
+  const SphereGrid& grid = pass.sphereGrids->grid(sphere.stacks(), sphere.slices());
+  SphereLightCache& cache = sphereLightCache(sphere, grid);
+  SphereLightCache::RingShade& ring = cache.ringShade;
+  const FaceProperties& face = sphere.effectiveMaterial().front;
+  if (!ring.made || !sameFace(ring.face, face) || ring.innerRadius != disk.innerRadius() ||
+      ring.outerRadius != disk.outerRadius() || dot(ring.light, light) < kShadeRedoCos ||
+      !sameFrame(ring.ring, frame)) {
+    ring.made = true;
+    ring.face = face;
+    ring.ring = frame;
+    ring.innerRadius = disk.innerRadius();
+    ring.outerRadius = disk.outerRadius();
+    ring.light = light;
+    shadeSphereUnderRing(grid, cache.positions, face, pass.ambient, sunColors(pass), frame,
+                         disk.innerRadius(), disk.outerRadius(), light, ring.shade);
   }
-  if (cache.disk != &disk || cache.material != &sphere.effectiveMaterial() ||
-      dot(cache.light, light) < kShadeRedoCos || !sameFrame(cache.frame, frame)) {
-    shadeSphereVertices(sphere, disk, frame, light, pass, cache);
-  }
-  if (cache.quads.empty()) return;
+  if (ring.shade.quads.empty()) return;
+  const Matrix4d modelView = pass.modelView(sphere);
 
   const Material& ringMaterial = disk.effectiveMaterial();
   const GlTexture& map = shadowMapFor(disk, ringMaterial, std::abs(sine), pass);
@@ -222,20 +153,15 @@ void drawRingShadowOnSphere(const Sphere& sphere, const Disk& disk, RenderPass& 
   const double side = sine > 0 ? 1.0 : -1.0;
   const GLdouble farSide[4] = {-side * normal.x, -side * normal.y, -side * normal.z,
                                side * dot(normal, frame.origin)};
+  const PassScope scope(
+      pass,
+      {.lighting = false, .depthWrite = false, .depthFunc = GL_LEQUAL, .polygonOffset = true});
   glClipPlane(GL_CLIP_PLANE0, farSide);
   glEnable(GL_CLIP_PLANE0);
-  glDisable(GL_LIGHTING);
   glEnable(GL_CULL_FACE);
-  glCullFace(GL_BACK);
-  pass.depthTest ? glEnable(GL_DEPTH_TEST) : glDisable(GL_DEPTH_TEST);
-  glDepthFunc(GL_LEQUAL);
-  glDepthMask(GL_FALSE);
-  glEnable(GL_POLYGON_OFFSET_FILL);
-  glPolygonOffset(-1, -1);
   // The planet's colour times (1 − opacity × direct share).
   glEnable(GL_BLEND);
   glBlendFunc(GL_ZERO, GL_ONE_MINUS_SRC_COLOR);
-  glDisable(GL_ALPHA_TEST);
   glEnable(GL_TEXTURE_2D);
   glBindTexture(GL_TEXTURE_2D, map.name());
   glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
@@ -249,19 +175,9 @@ void drawRingShadowOnSphere(const Sphere& sphere, const Disk& disk, RenderPass& 
   glEnableClientState(GL_VERTEX_ARRAY);
   glEnableClientState(GL_COLOR_ARRAY);
   glVertexPointer(3, GL_DOUBLE, 0, cache.positions.data());
-  glColorPointer(4, GL_FLOAT, 0, cache.colors.data());
-  glDrawElements(GL_QUADS, GLsizei(cache.quads.size()), GL_UNSIGNED_INT, cache.quads.data());
-  glDisableClientState(GL_COLOR_ARRAY);
-  glDisableClientState(GL_VERTEX_ARRAY);
-  glDisable(GL_TEXTURE_GEN_S);
-  glDisable(GL_TEXTURE_GEN_T);
-  glDisable(GL_TEXTURE_2D);
-  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-  glDisable(GL_BLEND);
-  glDisable(GL_POLYGON_OFFSET_FILL);
-  glDepthMask(GL_TRUE);
-  glDepthFunc(GL_LESS);
-  glDisable(GL_CLIP_PLANE0);
+  glColorPointer(4, GL_FLOAT, 0, ring.shade.colors.data());
+  glDrawElements(GL_QUADS, GLsizei(ring.shade.quads.size()), GL_UNSIGNED_INT,
+                 ring.shade.quads.data());
 }
 
 // The patch made for the light's elevation, turned about the ring's axis to where the light
@@ -273,7 +189,7 @@ const GlDisplayList& shadowPatchFor(const Disk& disk, const Material& material,
   RingLightCache& cache = ringLightCache(disk, material);
   const double sine = shadow.towardsLight.z;
   const bool current = cache.shadowPatch.valid() &&
-                       std::abs(cache.shadowPatchKey[0] - sine) <= 0.002 &&
+                       std::abs(cache.shadowPatchKey[0] - sine) <= kShadowPatchStepSine &&
                        cache.shadowPatchKey[1] == shadow.planetRadius;
   if (!current) {
     const RingShadowMesh mesh = ringShadowMesh(disk.innerRadius(), disk.outerRadius(),
@@ -303,17 +219,16 @@ void drawShadowPatch(const Disk& disk, const Material& material, const RingShado
                      RenderPass& pass) {
   const GlDisplayList& patch = shadowPatchFor(disk, material, shadow, pass);
   const double turnDeg = radToDeg(std::atan2(shadow.towardsLight.y, shadow.towardsLight.x));
-  glDisable(GL_LIGHTING);
   // Black over the ring's share of each pixel: the ring keeps kRingShadowFloor of its light.
-  applyBlending(BlendingMode::bmTransparency);
+  // Laid on the ring, in its plane: drawn where the ring is, pulled towards the eye a little.
+  const PassScope scope(pass, {.lighting = false,
+                               .depthWrite = false,
+                               .depthFunc = GL_LEQUAL,
+                               .blending = BlendingMode::bmTransparency,
+                               .polygonOffset = true});
   glEnable(GL_TEXTURE_2D);
   glBindTexture(GL_TEXTURE_2D, lightShareFor(disk, material, pass).name());
   glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-  // Laid on the ring, in its plane: drawn where the ring is, pulled towards the eye a little.
-  glDepthFunc(GL_LEQUAL);
-  glDepthMask(GL_FALSE);
-  glEnable(GL_POLYGON_OFFSET_FILL);
-  glPolygonOffset(-1, -1);
   glMatrixMode(GL_TEXTURE);
   glLoadIdentity();
   glTranslated(0.5, 0.5, 0);
@@ -324,20 +239,12 @@ void drawShadowPatch(const Disk& disk, const Material& material, const RingShado
   glRotated(turnDeg, 0, 0, 1);
   patch.call();
   glPopMatrix();
-  glMatrixMode(GL_TEXTURE);
-  glLoadIdentity();
-  glMatrixMode(GL_MODELVIEW);
-  glDisable(GL_POLYGON_OFFSET_FILL);
-  glDepthMask(GL_TRUE);
-  glDepthFunc(GL_LESS);
 }
 
 // Whether the ring shows at all and is big enough for its light effects to be worth drawing.
 bool ringWorthLighting(const Disk& disk, const RenderPass& pass) {
-  const Vec3d centreEye = pass.modelView(disk).transformPoint({0, 0, 0});
-  const double reach = disk.outerRadius() * length(disk.absoluteMatrix().row(0));
-  return sphereInFrustum(centreEye, reach, pass.frustum) &&
-         apparentRadiusPx(centreEye, reach, pass.frustum, pass.widthPx) >= kSmallestLitRingPx;
+  const BallInView reach = pass.ballInView(disk, disk.outerRadius());
+  return reach.inFrustum && reach.radiusPx >= kSmallestLitRingPx;
 }
 
 }  // namespace
@@ -401,34 +308,16 @@ double ringOpacityScale(const Material& material) {
 bool ringShadowGeometry(const Disk& disk, const RenderPass& pass, RingShadowGeometry& geometry) {
   const auto* planet = dynamic_cast<const Sphere*>(disk.parent());
   if (planet == nullptr || pass.sun == nullptr || !pass.lighting) return false;
-  if (disk.sweepAngle() < 360 || disk.outerRadius() <= disk.innerRadius()) return false;
-  const Matrix4d& placement = disk.absoluteMatrix();
-  const Matrix4d toDisk = placement.affineInverse();
-  const Vec3d centre = toDisk.transformPoint(planet->absolutePositionD());
-  const double tolerance = 1e-4 * disk.outerRadius();
-  if (std::abs(centre.z) > tolerance || std::hypot(centre.x, centre.y) > tolerance) return false;
-  geometry.planetCentre = centre;
-  geometry.towardsLight = normalized(toDisk.transformPoint(pass.sunWorld) - centre);
-  geometry.planetRadius =
-      planet->radius() * length(planet->absoluteMatrix().row(0)) / length(placement.row(0));
-  geometry.edgeUnits = kShadowEdgeRadii * geometry.planetRadius;
-  return geometry.planetRadius > 0;
+  return ringShadowGeometry(disk.absoluteMatrix(), disk.innerRadius(), disk.outerRadius(),
+                            disk.sweepAngle(), planet->absolutePositionD(),
+                            planet->radius() * length(planet->absoluteMatrix().row(0)),
+                            pass.sunWorld, geometry);
 }
 
 Color ringFaceColor(const Disk& disk, const Material& material, const RenderPass& pass) {
-  if (material.texture.enabled() && material.texture.mode != TextureMode::tmModulate) {
-    return {1, 1, 1, 1};
-  }
-  if (!pass.lighting || pass.sun == nullptr) return material.front.diffuse;
-  const Matrix4d& placement = disk.absoluteMatrix();
-  const Vec3d normal = normalized(placement.row(2));
-  const Vec3d centre = placement.row(3);
-  const Vec3d toEye = normalized(pass.eyeWorld - centre);
-  const bool front = dot(normal, toEye) >= 0 || material.faceCulling != FaceCulling::fcNoCull;
-  const Vec3d faceNormal = front ? normal : -normal;
-  const Vec3d toLight = normalized(pass.sunWorld - centre);
-  return litColor(front ? material.front : material.back, pass.ambient, sunColors(pass),
-                  dot(faceNormal, toLight), dot(faceNormal, normalized(toLight + toEye)));
+  const std::optional<SunLight> sun = pass.sunLight();
+  return engine::ringFaceColor(material, disk.absoluteMatrix(), pass.eyeWorld,
+                               sun ? &*sun : nullptr);
 }
 
 void drawRingShadowsOnSphere(const Sphere& sphere, RenderPass& pass) {

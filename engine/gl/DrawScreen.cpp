@@ -1,13 +1,15 @@
 // Screen-space drawing: the lens flare at its light's projected position, HUD sprites and
 // HUD text from a bitmap font.
+#include "engine/gl/DrawScreen.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <numbers>
 
 #include "engine/BitmapFont.h"
+#include "engine/gl/DrawMaterial.h"
 #include "engine/gl/GlResources.h"
-#include "engine/gl/RenderPass.h"
 
 namespace orbelia::engine {
 namespace {

@@ -7,6 +7,7 @@
 
 #include "engine/LightGeometry.h"
 #include "engine/SkyRegions.h"
+#include "engine/gl/DrawMaterial.h"
 #include "engine/gl/RenderPass.h"
 
 namespace orbelia::engine {
@@ -138,6 +139,9 @@ void endRoundPoints(bool sprites) {
 }  // namespace
 
 void queryPointAndLineLimits(PointAndLineLimits& limits) {
+  limits.gl.version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+  limits.gl.extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+  limits.gl.renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
   // GL 1.1's point and line ranges are those of smoothed points and lines.
   GLfloat range[2] = {0, 0};
   glGetFloatv(GL_POINT_SIZE_RANGE, range);
@@ -184,12 +188,8 @@ void probeRoundPoints(PointAndLineLimits& limits, int widthPx, int heightPx) {
   glDisable(GL_SCISSOR_TEST);
   glPointSize(1);
 
-  GlDescription gl;
-  gl.version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
-  gl.extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
-  gl.renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
   limits.roundPoints =
-      chooseRoundPoints(readSmoothPointProbe(pixels.data()), limits.smoothPointMaxPx, gl);
+      chooseRoundPoints(readSmoothPointProbe(pixels.data()), limits.smoothPointMaxPx, limits.gl);
 }
 
 GLuint roundPointTexture(PointAndLineLimits& limits,

@@ -21,10 +21,11 @@ struct PointAndLineLimits {
   bool probed = false;  // the smoothed point probe has run
   RoundPoints roundPoints = RoundPoints::smooth;
   GlTexture roundPointTexture;  // made when sprites are chosen
+  GlDescription gl;             // what the GL says of itself, read once with the ranges
 };
 
-// Reads the point and line ranges. The probe needs a frame of at least kProbeBlockPx on each
-// side; until one comes, smoothed points are assumed round.
+// Reads what the GL says of itself, and the point and line ranges. The probe needs a frame of at
+// least kProbeBlockPx on each side; until one comes, smoothed points are assumed round.
 void queryPointAndLineLimits(PointAndLineLimits& limits);
 
 // Draws the probe into the bottom-left corner of the colour buffer (call before clearing it)

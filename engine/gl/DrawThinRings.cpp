@@ -8,56 +8,10 @@
 #include "engine/gl/RingLight.h"
 
 namespace orbelia::engine {
-namespace {
-
-struct Projector {
-  const Matrix4d& modelView;
-  const RenderPass& pass;
-  // Window pixels of a point of the disk; false behind the eye.
-  bool operator()(double x, double y, double& xPx, double& yPx) const {
-    return pass.project(modelView.transformPoint({x, y, 0}), xPx, yPx);
-  }
-};
-
-// How thick the ring's band looks on screen at angle a (from +y, as the disk's own angles): a
-// square patch of the ring, the band's width on each side, is projected, and its thickness is
-// its area over its longer side. Across the ring that is the band's width; where the ring is
-// seen end-on, at the ends of a nearly edge-on ring, it is how far the ring bulges there.
-// False when part of the patch lies behind the eye.
-bool bandWidthPx(const Projector& project, double inner, double outer, double a, double& widthPx) {
-  const double s = std::sin(a), c = std::cos(a);
-  const double middle = (inner + outer) / 2, halfTurn = (outer - inner) / (2 * middle);
-  const double sb = std::sin(a - halfTurn), cb = std::cos(a - halfTurn);
-  const double sa = std::sin(a + halfTurn), ca = std::cos(a + halfTurn);
-  double ix = 0, iy = 0, ox = 0, oy = 0, bx = 0, by = 0, ax = 0, ay = 0;
-  if (!project(inner * s, inner * c, ix, iy) || !project(outer * s, outer * c, ox, oy) ||
-      !project(middle * sb, middle * cb, bx, by) || !project(middle * sa, middle * ca, ax, ay)) {
-    return false;
-  }
-  const double acrossX = ox - ix, acrossY = oy - iy;
-  const double alongX = ax - bx, alongY = ay - by;
-  const double longer = std::max(std::hypot(acrossX, acrossY), std::hypot(alongX, alongY));
-  widthPx = longer > 0 ? std::abs(acrossX * alongY - acrossY * alongX) / longer : 0;
-  return true;
-}
-
-}  // namespace
-
 bool ringOnScreen(const Disk& disk, const RenderPass& pass, RingOnScreen& screen) {
-  const double inner = disk.innerRadius(), outer = disk.outerRadius();
-  if (!(outer > inner)) return false;
-  const Matrix4d modelView = pass.modelView(disk);
-  const Projector project{modelView, pass};
-  screen.anglesRad.resize(kRingSegments + 1);
-  screen.widthsPx.resize(kRingSegments + 1);
-  screen.thinnestPx = 1e300;
-  for (int i = 0; i <= kRingSegments; ++i) {
-    const double a = degToRad(disk.startAngle() + double(disk.sweepAngle()) * i / kRingSegments);
-    screen.anglesRad[size_t(i)] = a;
-    if (!bandWidthPx(project, inner, outer, a, screen.widthsPx[size_t(i)])) return false;
-    screen.thinnestPx = std::min(screen.thinnestPx, screen.widthsPx[size_t(i)]);
-  }
-  return true;
+  return ringOnScreen(pass.modelView(disk), pass.frustum, pass.widthPx, pass.heightPx,
+                      disk.innerRadius(), disk.outerRadius(), disk.startAngle(), disk.sweepAngle(),
+                      screen);
 }
 
 void drawThinRing(const Disk& disk, const Material& material, const RingShadowGeometry* shadow,
@@ -77,10 +31,9 @@ void drawThinRing(const Disk& disk, const Material& material, const RingShadowGe
     return ringShade(lightPastSphere({x, y, 0}, shadow->towardsLight, shadow->planetCentre,
                                      shadow->planetRadius, shadow->edgeUnits));
   };
-  glDisable(GL_LIGHTING);
-  applyBlending(BlendingMode::bmTransparency);
   // Neither the fading polygons nor the line may hide the other where they meet.
-  glDepthMask(GL_FALSE);
+  const PassScope scope(
+      pass, {.lighting = false, .depthWrite = false, .blending = BlendingMode::bmTransparency});
   bindRingTexture(material, cache, GL_MODULATE, pass);
 
   const double texScale = 1.0 / (2.0 * outer);
@@ -128,8 +81,6 @@ void drawThinRing(const Disk& disk, const Material& material, const RingShadowGe
     }
     glEnd();
   }
-  glDisable(GL_LINE_SMOOTH);
-  glDepthMask(GL_TRUE);
 }
 
 }  // namespace orbelia::engine

@@ -9,8 +9,10 @@
 #include "engine/GlCapabilities.h"
 #include "engine/ObjectVisitor.h"
 #include "engine/Objects.h"
-#include "engine/gl/DrawLight.h"
-#include "engine/gl/DrawNightLights.h"
+#include "engine/gl/DrawGeometry.h"
+#include "engine/gl/DrawMaterial.h"
+#include "engine/gl/DrawRingShadows.h"
+#include "engine/gl/DrawScreen.h"
 #include "engine/gl/DrawStars.h"
 #include "engine/gl/GlResources.h"
 #include "engine/gl/RenderPass.h"
@@ -18,87 +20,30 @@
 namespace orbelia::engine {
 namespace {
 
-constexpr int kMaxLights = 8;
-
-void setBaseState(const Viewer& viewer) {
-  viewer.depthTest ? glEnable(GL_DEPTH_TEST) : glDisable(GL_DEPTH_TEST);
-  glDepthFunc(GL_LESS);
-  glDepthMask(GL_TRUE);
-  glFrontFace(GL_CCW);
-  glCullFace(GL_BACK);
-  viewer.faceCulling ? glEnable(GL_CULL_FACE) : glDisable(GL_CULL_FACE);
-  viewer.lighting ? glEnable(GL_LIGHTING) : glDisable(GL_LIGHTING);
-  const GLfloat ambient[4] = {viewer.ambientColor.r, viewer.ambientColor.g, viewer.ambientColor.b,
-                              viewer.ambientColor.a};
-  glLightModelfv(GL_LIGHT_MODEL_AMBIENT, ambient);
-  glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, GL_FALSE);
-  glLightModeli(GL_LIGHT_MODEL_LOCAL_VIEWER, GL_FALSE);
-  for (int i = 0; i < kMaxLights; ++i) glDisable(GLenum(GL_LIGHT0 + i));
-  glEnable(GL_NORMALIZE);  // scaled objects keep unit normals
-  glShadeModel(GL_SMOOTH);
-  glDisable(GL_COLOR_MATERIAL);
-  glDisable(GL_BLEND);
-  glDisable(GL_ALPHA_TEST);
-  glDisable(GL_TEXTURE_2D);
-  glDisable(GL_FOG);
-  glDisable(GL_LINE_SMOOTH);
-  glDisable(GL_POINT_SMOOTH);
-  glDisable(GL_POLYGON_SMOOTH);
-  glDisable(GL_SCISSOR_TEST);
-  glDisable(GL_STENCIL_TEST);
-  glDisable(GL_DITHER);
-  glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glLineWidth(1);
-  glPointSize(1);
-  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-}
-
-// Omni lights at their world positions, in tree order, from GL_LIGHT0 on.
-void setLights(const SceneObject& root, RenderPass& pass) {
-  glMatrixMode(GL_MODELVIEW);
-  glLoadMatrixd(&pass.view.m[0][0]);
-  int next = 0;
-  forEachInTree(root, [&next, &pass](const SceneObject& o) {
-    const auto* light = dynamic_cast<const LightSource*>(&o);
-    if (light == nullptr || !light->shining || next >= kMaxLights) return;
-    const GLenum id = GLenum(GL_LIGHT0 + next++);
-    const Vec3d p = light->absolutePositionD();
-    if (pass.sun == nullptr) {
-      pass.sun = light;
-      pass.sunWorld = p;
-    }
-    const GLfloat position[4] = {GLfloat(p.x), GLfloat(p.y), GLfloat(p.z), 1};
-    glLightfv(id, GL_POSITION, position);
-    glLightfv(id, GL_AMBIENT, glRgba(light->ambient).data());
-    glLightfv(id, GL_DIFFUSE, glRgba(light->diffuse).data());
-    glLightfv(id, GL_SPECULAR, glRgba(light->specular).data());
-    glLightf(id, GL_CONSTANT_ATTENUATION, light->constAttenuation);
-    glLightf(id, GL_LINEAR_ATTENUATION, light->linearAttenuation);
-    glLightf(id, GL_QUADRATIC_ATTENUATION, light->quadraticAttenuation);
-    glLightf(id, GL_SPOT_CUTOFF, light->spotCutOff);
-    glEnable(id);
-  });
-  pass.lightCount = next;
-}
-
 class DrawVisitor : public ObjectVisitor {
  public:
   explicit DrawVisitor(RenderPass& pass) : pass_(pass) {}
-  void visit(const Sphere& o) override { drawSphere(o, pass_); }
-  void visit(const Disk& o) override { drawDisk(o, pass_); }
-  void visit(const Lines& o) override { drawLines(o, pass_); }
-  void visit(const SkyDome& o) override { drawSkyDome(o, pass_); }
-  void visit(const LensFlare& o) override { drawLensFlare(o, pass_); }
+  // Each object's passes start from the base state and leave it so, whatever they set.
+  void visit(const Sphere& o) override { draw(drawSphere, o); }
+  void visit(const Disk& o) override { draw(drawDisk, o); }
+  void visit(const Lines& o) override { draw(drawLines, o); }
+  void visit(const SkyDome& o) override { draw(drawSkyDome, o); }
+  void visit(const LensFlare& o) override { draw(drawLensFlare, o); }
   // The HUD belongs to the primary view only: one status panel, not one per monitor.
   void visit(const HudSprite& o) override {
-    if (pass_.drawsHud) drawHudSprite(o, pass_);
+    if (pass_.drawsHud) draw(drawHudSprite, o);
   }
   void visit(const HudText& o) override {
-    if (pass_.drawsHud) drawHudText(o, pass_);
+    if (pass_.drawsHud) draw(drawHudText, o);
   }
 
  private:
+  template <typename Object>
+  void draw(void (*drawObject)(const Object&, RenderPass&), const Object& object) {
+    const PassScope scope(pass_);
+    drawObject(object, pass_);
+  }
+
   RenderPass& pass_;
 };
 
@@ -137,7 +82,7 @@ class GlRenderer final : public Renderer {
   bool anisotropic_ = false;
   PointAndLineLimits pointsAndLines_;
   std::vector<std::vector<const SceneObject*>> orderScratch_;
-  NightLightsMeshes nightLightsMeshes_;
+  SphereGrids sphereGrids_;
 };
 
 void GlRenderer::queryCapabilities() {
@@ -145,10 +90,9 @@ void GlRenderer::queryCapabilities() {
   GLint maxSize = 0;
   glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
   if (maxSize > 0) maxTextureSizePx_ = maxSize;
-  const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
-  const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-  anisotropic_ = useAnisotropicFiltering(extensions, renderer);
   queryPointAndLineLimits(pointsAndLines_);
+  anisotropic_ =
+      useAnisotropicFiltering(pointsAndLines_.gl.extensions, pointsAndLines_.gl.renderer);
 }
 
 void GlRenderer::releaseResources(bool contextCurrent) {
@@ -166,6 +110,7 @@ bool GlRenderer::prepareAhead(const Scene& scene) {
   pass.maxTextureSizePx = maxTextureSizePx_;
   pass.anisotropic = anisotropic_;
   pass.glNames = glNames_;
+  pass.sphereGrids = &sphereGrids_;
   // The rings' shadows are worked out from the first light, as drawing does.
   forEachInTree(scene.root(), [&pass](const SceneObject& o) {
     const auto* light = dynamic_cast<const LightSource*>(&o);
@@ -195,9 +140,19 @@ bool GlRenderer::prepareAhead(const Scene& scene) {
   return made();
 }
 
+// What a pass takes of the viewer alone.
+RenderPass viewerPass(const Viewer& viewer) {
+  RenderPass pass;
+  pass.depthTest = viewer.depthTest;
+  pass.faceCulling = viewer.faceCulling;
+  pass.lighting = viewer.lighting;
+  pass.ambient = viewer.ambientColor;
+  return pass;
+}
+
 RenderPass GlRenderer::makePass(const Viewer& viewer, const ViewPort& view) {
   const Camera& camera = *viewer.camera;
-  RenderPass pass;
+  RenderPass pass = viewerPass(viewer);
   pass.widthPx = view.rect.width();
   pass.heightPx = view.rect.height();
   pass.camera = &camera;
@@ -206,10 +161,6 @@ RenderPass GlRenderer::makePass(const Viewer& viewer, const ViewPort& view) {
   pass.viewRotation = withoutTranslation(pass.view);
   pass.eyeWorld = camera.absolutePositionD();
   pass.skyRadius = camera.skyDomeRadius(pass.widthPx, pass.heightPx);
-  pass.depthTest = viewer.depthTest;
-  pass.faceCulling = viewer.faceCulling;
-  pass.lighting = viewer.lighting;
-  pass.ambient = viewer.ambientColor;
   pass.maxTextureSizePx = maxTextureSizePx_;
   pass.anisotropic = anisotropic_;
   pass.glNames = glNames_;
@@ -217,7 +168,7 @@ RenderPass GlRenderer::makePass(const Viewer& viewer, const ViewPort& view) {
   pass.pointsAndLines = &pointsAndLines_;
   pass.drawsHud = view.primary;
   pass.cullStarRegions = viewer.cullStarRegions;
-  pass.nightLightsMeshes = &nightLightsMeshes_;
+  pass.sphereGrids = &sphereGrids_;
   return pass;
 }
 
@@ -226,7 +177,7 @@ void GlRenderer::render(const Viewer& viewer, const Scene& scene, int surfaceWid
   if (!queried_) queryCapabilities();
   if (!viewer.roundPoints) probeRoundPoints(pointsAndLines_, surfaceWidthPx, surfaceHeightPx);
   glViewport(0, 0, surfaceWidthPx, surfaceHeightPx);
-  setBaseState(viewer);
+  viewerPass(viewer).setBaseState();
   const Color& background = viewer.backgroundColor;
   glClearColor(background.r, background.g, background.b, background.a);
   glClearDepth(1.0);
@@ -236,15 +187,15 @@ void GlRenderer::render(const Viewer& viewer, const Scene& scene, int surfaceWid
   for (const ViewPort& view : views) {
     const platform::Rect& r = view.rect;
     if (r.empty()) continue;
-    setBaseState(viewer);
+    RenderPass pass = makePass(viewer, view);
+    pass.setBaseState();
     // GL counts rows from the bottom; the views come counted from the top.
     const int bottomPx = surfaceHeightPx - r.bottom;
     glViewport(r.left, bottomPx, r.width(), r.height());
     glScissor(r.left, bottomPx, r.width(), r.height());
     glEnable(GL_SCISSOR_TEST);
-    RenderPass pass = makePass(viewer, view);
     pass.use3dProjection();
-    setLights(scene.root(), pass);
+    pass.setLights(scene.root());
     DrawVisitor visitor(pass);
     drawSubtree(scene.root(), pass, visitor, 0, orderScratch_);
   }

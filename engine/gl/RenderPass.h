@@ -1,14 +1,18 @@
-// State of one rendering pass shared by the renderer's drawing functions. Renderer-internal.
+// State of one rendering pass shared by the renderer's drawing functions: the view, its
+// projections and what the renderer lends the pass. Renderer-internal.
 #pragma once
 
 #include <array>
 #include <memory>
+#include <optional>
 
 #include "engine/Camera.h"
 #include "engine/GlCapabilities.h"
+#include "engine/LightGeometry.h"
 #include "engine/Material.h"
 #include "engine/Math.h"
 #include "engine/Objects.h"
+#include "engine/SphereGrid.h"
 #include "engine/gl/Gl.h"
 #include "engine/gl/GlResources.h"
 
@@ -17,9 +21,11 @@ namespace orbelia::engine {
 class BitmapFont;
 class GlNameRegistry;
 class GlTexture;
-class NightLightsMeshes;
 class SkyDome;
 struct PointAndLineLimits;
+
+// The lights any OpenGL 1.1 offers: GL_LIGHT0 to GL_LIGHT7.
+constexpr int kMaxLights = 8;
 
 struct RenderPass {
   int widthPx = 0;
@@ -50,68 +56,62 @@ struct RenderPass {
   Vec3d sunWorld;
   // While drawing a sky dome's subtree: the dome, whose frame is held at the eye.
   const SkyDome* eyeCentredDome = nullptr;
-  // The renderer's vertex arrays for the night-lights pass (DrawNightLights.h).
-  NightLightsMeshes* nightLightsMeshes = nullptr;
+  // The renderer's sphere grids, shared by each sphere and the passes drawn over it.
+  SphereGrids* sphereGrids = nullptr;
 
   // Model-view matrix for an object (eye-centred under a sky dome).
   Matrix4d modelView(const SceneObject& object) const;
   // Eye-space point to window pixels (x right, y down from the top-left); false behind the eye.
   bool project(const Vec3d& eyePoint, double& xPx, double& yPx) const;
-  // Whether a ball of the object's local radius about its origin may show in the view.
-  bool mayShow(const SceneObject& object, double localRadius) const;
+  // A ball of the object's local radius about its origin, as this view sees it.
+  BallInView ballInView(const SceneObject& object, double localRadius) const {
+    return engine::ballInView(modelView(object), localRadius, frustum, widthPx);
+  }
+  // The Sun as the processor lights with it; none with lighting off or no Sun.
+  std::optional<SunLight> sunLight() const;
   void use3dProjection();
   // Loads the perspective again after screen-space drawing.
   void ensure3dProjection() {
     if (screenProjection) use3dProjection();
   }
   void useScreenProjection();
+
+  // The state every view starts from: restoreBaseState's, the viewer's light model, and what
+  // no pass changes (fill mode, colour mask, pixel store, dithering and stencil off).
+  void setBaseState() const;
+  // The state every pass starts from and is put back to: the viewer's depth test, culling and
+  // lighting with the view's lights, depth test GL_LESS writing depth, no blending, alpha test,
+  // texture, texture generation, clip plane, polygon offset, smoothing or client arrays, the
+  // identity texture matrix, widths and sizes of one pixel, the model-view matrix current.
+  void restoreBaseState() const;
+  // The scene's shining lights at their world positions, in tree order from GL_LIGHT0 on.
+  void setLights(const SceneObject& root);
 };
 
-// Returns the object's display list, compiling it with build() when missing or stale.
-template <typename Build>
-const GlDisplayList& geometryList(RenderCacheSlot& slot, std::uint32_t revision,
-                                  const RenderPass& pass, Build&& build) {
-  auto compile = [&] {
-    auto fresh = std::make_unique<GeometryCache>();
-    fresh->list = GlDisplayList::create(pass.glNames);
-    fresh->revision = revision;
-    glNewList(fresh->list.name(), GL_COMPILE);
-    build();
-    glEndList();
-    return fresh;
-  };
-  auto isCurrent = [revision](const GeometryCache& cache) { return cache.revision == revision; };
-  return cachedRenderData<GeometryCache>(slot, compile, isCurrent).list;
-}
+// What a pass needs of GL besides the base state; each field's default is the base's.
+struct PassState {
+  bool lighting = true;  // false: lighting off; true keeps the viewer's
+  bool depthWrite = true;
+  GLenum depthFunc = GL_LESS;
+  BlendingMode blending = BlendingMode::bmOpaque;
+  bool polygonOffset = false;  // pulled a hair towards the eye, to lie on what is drawn
+};
 
-// A colour as the four floats that glLightfv and glMaterialfv take.
-inline std::array<GLfloat, 4> glRgba(const Color& c) { return {c.r, c.g, c.b, c.a}; }
+// Sets a pass's state for as long as it lives and puts the base state back when it ends, on
+// every way out of the pass.
+class PassScope {
+ public:
+  explicit PassScope(RenderPass& pass) : pass_(pass) {}
+  PassScope(RenderPass& pass, const PassState& state);
+  ~PassScope() { pass_.restoreBaseState(); }
+  PassScope(const PassScope&) = delete;
+  PassScope& operator=(const PassScope&) = delete;
+
+ private:
+  RenderPass& pass_;
+};
 
 // Projection of the infinite perspective for the frustum, column-major for glLoadMatrixd.
 void loadInfinitePerspective(const Frustum& f);
-
-// Sets lighting, colours, culling, blending and texture for a material on 3D geometry.
-void applyMaterial(const Material& material, RenderPass& pass);
-// Prepares and uploads a texture as its settings ask, in the pass's context.
-GlTexture createTexture(const Texture& texture, const RenderPass& pass);
-// Binds the material's texture (uploading it on first use); false when it has none.
-bool bindMaterialTexture(const Material& material, RenderPass& pass);
-// Makes the material's texture now, if it has one, instead of at its first drawing.
-void prepareMaterialTexture(const Material& material, const RenderPass& pass);
-// Makes the sphere's display lists now instead of at its first drawing.
-void prepareSphereGeometry(const Sphere& sphere, const RenderPass& pass);
-void prepareDiskGeometry(const Disk& disk, const RenderPass& pass);
-// Sets blending and alpha test for a blending mode (alpha-0 fragments discarded when blended).
-void applyBlending(BlendingMode mode);
-
-// Draws the sphere, then what light adds to it: its night lights, its rings' shadows and its
-// glows.
-void drawSphere(const Sphere& sphere, RenderPass& pass);
-void drawDisk(const Disk& disk, RenderPass& pass);
-void drawLines(const Lines& lines, RenderPass& pass);
-void drawSkyDome(const SkyDome& dome, RenderPass& pass);
-void drawLensFlare(const LensFlare& flare, RenderPass& pass);
-void drawHudSprite(const HudSprite& sprite, RenderPass& pass);
-void drawHudText(const HudText& text, RenderPass& pass);
 
 }  // namespace orbelia::engine

@@ -8,6 +8,7 @@
 
 #include "engine/LightGeometry.h"
 #include "engine/Objects.h"
+#include "engine/gl/DrawMaterial.h"
 #include "engine/gl/GlResources.h"
 #include "engine/gl/RenderPass.h"
 
@@ -48,15 +49,8 @@ const std::vector<RingProfile>& ringLineBands(RingLightCache& cache, const Mater
 // modulated or absent, none where the texture replaces the colour.
 double ringOpacityScale(const Material& material);
 
-// The sphere at a ring's centre seen from the ring, in the ring's own coordinates: where it is,
-// how big, where the light comes from, and how soft its shadow's edge is drawn.
-struct RingShadowGeometry {
-  Vec3d planetCentre;
-  double planetRadius = 0;
-  Vec3d towardsLight;
-  double edgeUnits = 0;
-};
-// False when the disk is no whole ring about a sphere that it belongs to, or there is no light.
+// The disk's ring about the sphere it belongs to (ringShadowGeometry); false when it is no whole
+// ring about it, or there is no light.
 bool ringShadowGeometry(const Disk& disk, const RenderPass& pass, RingShadowGeometry& geometry);
 
 // Binds the ring's filtered image with the texture environment mode given; false (texturing
@@ -75,18 +69,9 @@ Color ringFaceColor(const Disk& disk, const Material& material, const RenderPass
 constexpr double kRingShadowFloor = 0.2;
 inline double ringShade(double light) { return kRingShadowFloor + (1 - kRingShadowFloor) * light; }
 
-// The ring's band on screen, at kRingSegments + 1 angles round it (the disk's own angles, from
-// +y): how wide it looks there (see bandWidthPx), and where it is thinnest.
-constexpr int kRingSegments = 128;
-struct RingOnScreen {
-  std::vector<double> anglesRad;
-  std::vector<double> widthsPx;
-  double thinnestPx = 0;
-};
-// False when part of the ring lies behind the eye.
+// The disk's band on screen in this view (ringOnScreen); false when part of it lies behind
+// the eye.
 bool ringOnScreen(const Disk& disk, const RenderPass& pass, RingOnScreen& screen);
-// Below this width anywhere the ring is drawn as a thin one.
-constexpr double kThinRingPx = 2;
 
 // Draws a ring thin on screen: its polygons fade out where the band is thinner than two pixels
 // and lines along it take over, so that it stays continuous instead of breaking into dots.

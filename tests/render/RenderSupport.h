@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -12,6 +14,11 @@
 #include "engine/gl/offscreen/OsMesaTarget.h"
 
 namespace orbelia::engine {
+
+// A pixel's brightness as the eye weighs its channels (0.3 red, 0.6 green, 0.1 blue), 0 to 255.
+inline double luminance(const std::array<std::uint8_t, 4>& rgba) {
+  return (rgba[0] * 3 + rgba[1] * 6 + rgba[2]) / 10.0;
+}
 
 // Renders one frame into the target and saves it as <test name>-<label>.ppm.
 inline void renderAndSave(Viewer& viewer, OsMesaTarget& target, const std::string& label) {

@@ -655,6 +655,23 @@ TEST_F(RenderTest, ABodyWhoseCentreIsOutOfViewStillShowsWhatReachesIn) {
   EXPECT_TRUE(near(centre(), {0, 0, 0}, 0));
 }
 
+// A star's glow is light about its disc, whatever map the disc carries: a black map leaves
+// the glow beside the limb as bright as ever.
+TEST_F(RenderTest, AGlowTakesNothingOfItsBodysMap) {
+  auto& star = scene.root().createChild<Sphere>("star");
+  star.setRadius(1);
+  star.material().texture.image = solidImage(8, 8, [](int, int) { return Rgba{0, 0, 0, 255}; });
+  star.star.glowColor = {1, 1, 1, 1};
+  star.star.glowRadii = 2;
+  star.star.glowMinPx = 4;
+  star.star.glowMaxPx = 40;
+  look({0, 0, 10}, {0, 0, 0});
+  render("black map");
+  EXPECT_TRUE(near(centre(), {0, 0, 0}, 2)) << "the disc shows its black map";
+  const int besideLimb = columnFor(1, 10) + 2;
+  EXPECT_GT(at(besideLimb, kHeightPx / 2)[0], 60) << "the glow two pixels beyond the limb";
+}
+
 TEST_F(RenderTest, SpheresStayRoundWhateverTheirSizeOnScreen) {
   auto& ball = scene.root().createChild<Sphere>("ball");
   ball.setRadius(1);

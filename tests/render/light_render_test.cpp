@@ -26,7 +26,7 @@ using engine::Vec3d;
 using engine::Vec3f;
 using Rgba = std::array<std::uint8_t, 4>;
 
-int luminance(const Rgba& p) { return (p[0] * 3 + p[1] * 6 + p[2]) / 10; }
+using engine::luminance;
 
 // A frame kept for comparing with another.
 struct Frame {
@@ -155,10 +155,10 @@ TEST_F(LightRenderTest, PlanetsShadowDarkensItsRingsBehindItAndNotInFront) {
             where(f.centre + (f.away * std::cos(a) + f.side * std::sin(a)) * c.sampleRadius);
         // The rings' light over the 5 × 5 pixels about the point, ringlets and gaps alike:
         // what they add to the frame without them.
-        int lit = 0, dark = 0;
+        double lit = 0, dark = 0;
         for (int dy = -2; dy <= 2; ++dy) {
           for (int dx = -2; dx <= 2; ++dx) {
-            const int sky = luminance(bare.at(p.x + dx, p.y + dy));
+            const double sky = luminance(bare.at(p.x + dx, p.y + dy));
             lit += luminance(plain.at(p.x + dx, p.y + dy)) - sky;
             dark += luminance(shaded.at(p.x + dx, p.y + dy)) - sky;
           }
@@ -236,9 +236,9 @@ TEST_F(LightRenderTest, RingsCastTheirBandsOnSaturnWhereTheSunsRaysCrossThem) {
       for (int i = 0; i < 3; ++i) {
         EXPECT_NEAR(plain.at(p.x, p.y)[i], bare.at(p.x, p.y)[i], 2) << place;
       }
-      const int before = luminance(plain.at(p.x, p.y));
+      const double before = luminance(plain.at(p.x, p.y));
       EXPECT_GT(before, 60) << place << ": a lit part of the planet";
-      return double(luminance(shaded.at(p.x, p.y))) / before;
+      return luminance(shaded.at(p.x, p.y)) / before;
     };
     const double b = ratioAt(bRing), a = ratioAt(aRing), gap = ratioAt(division);
     EXPECT_LT(b, 0.6) << state.label << ": the B ring's dark band";
@@ -465,7 +465,7 @@ TEST_F(LightRenderTest, RingsSeenEdgeOnStayContinuousLines) {
       const Pixel up = where(f.centre + f.normal * (tilt + 0.02));
       const int halfHeight = std::abs(up.y - from.y) + 2;
       for (int x = std::min(from.x, to.x); x <= std::max(from.x, to.x); ++x) {
-        int best = 0;
+        double best = 0;
         for (int y = from.y - halfHeight; y <= from.y + halfHeight; ++y) {
           best = std::max(best, luminance(ringed.at(x, y)) - luminance(bare.at(x, y)));
         }

@@ -22,7 +22,7 @@ using Rgba = std::array<std::uint8_t, 4>;
 constexpr int kWidthPx = 320;
 constexpr int kHeightPx = 240;
 
-int luminance(const Rgba& p) { return (p[0] * 3 + p[1] * 6 + p[2]) / 10; }
+using engine::luminance;
 
 class SceneRenderTest : public SolarSystemRender {
  protected:
@@ -40,7 +40,8 @@ class SceneRenderTest : public SolarSystemRender {
   Rgba centre() const { return at(kWidthPx / 2, kHeightPx / 2); }
   // Mean luminance of the square of side 2 × halfSidePx about the view's centre.
   int meanLuminance(int halfSidePx) const {
-    long sum = 0, count = 0;
+    double sum = 0;
+    long count = 0;
     for (int y = kHeightPx / 2 - halfSidePx; y < kHeightPx / 2 + halfSidePx; ++y) {
       for (int x = kWidthPx / 2 - halfSidePx; x < kWidthPx / 2 + halfSidePx; ++x) {
         sum += luminance(at(x, y));

@@ -8,7 +8,6 @@
 #include <cstdio>
 #include <string>
 
-#include "engine/NightLights.h"
 #include "engine/gl/GlRenderer.h"
 #include "engine/gl/offscreen/OsMesaTarget.h"
 #include "scene/SolarSystem.h"
@@ -25,7 +24,7 @@ using Rgba = std::array<std::uint8_t, 4>;
 constexpr int kWidthPx = 320;
 constexpr int kHeightPx = 240;
 
-double luminance(const Rgba& p) { return (p[0] * 3 + p[1] * 6 + p[2]) / 10.0; }
+using engine::luminance;
 
 // Unit vector of a surface point in a sphere's local frame (longitude 0 on +Z, 90 on +X).
 Vec3d localDirection(double latDeg, double lonDeg) {
@@ -280,11 +279,17 @@ TEST_F(NightLightsTest, FadeInOverTenDegreesBelowTheTerminatorAndNeverReachTheDa
     EXPECT_LE(added(height), 1) << "lights where the Sun stands " << height << " degrees high";
   }
   // Between the horizon and ten degrees below it the lights grow smoothly, as the vertices'
-  // weights interpolated across the mesh's 5.6-degree quads.
-  for (const double height : {-2.0, -4.0, -6.0, -8.0, -10.0, -14.0, -25.0}) {
-    EXPECT_NEAR(added(height) / full, engine::nightLightsWeight(std::sin(engine::degToRad(height))),
-                0.16)
-        << "with the Sun " << -height << " degrees below the horizon";
+  // weights interpolated across the mesh's 5.6-degree quads. The shares, by hand: a smooth
+  // step 3t² − 2t³ of t = sin(depth) / sin(10°), full from ten degrees down.
+  struct Dusk {
+    double sunHeightDeg;
+    double share;
+  };
+  const Dusk dusk[] = {{-2, 0.105}, {-4, 0.354}, {-6, 0.651}, {-8, 0.897},
+                       {-10, 1},    {-14, 1},    {-25, 1}};
+  for (const Dusk& d : dusk) {
+    EXPECT_NEAR(added(d.sunHeightDeg) / full, d.share, 0.16)
+        << "with the Sun " << -d.sunHeightDeg << " degrees below the horizon";
   }
 }
 

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <numbers>
 #include <random>
 
 #include "engine/LightGeometry.h"
+#include "engine/SphereGrid.h"
 
 namespace orbelia::engine {
 namespace {
@@ -284,6 +286,226 @@ TEST(RingImage, ShadowMapLightShareAndProfileReadTheImage) {
   const RingProfile plain = ringProfile(nullptr, 1.0, 2.0, 0.5);
   EXPECT_DOUBLE_EQ(plain.meanOpacity, 0.5) << "an untextured ring: the material's alpha";
   EXPECT_DOUBLE_EQ(plain.meanRadius, 1.5);
+}
+
+// A placement scaled along its axes and moved, as a scene object's.
+Matrix4d placed(const Vec3d& scale, const Vec3d& position) {
+  return Matrix4d::fromAxes({1, 0, 0}, {0, 1, 0}, {0, 0, 1}, position, scale);
+}
+
+TEST(BallInView, MeasuresCentreRadiusAndPixelsByTheLargestScale) {
+  // 90 degrees across a view 200 pixels wide: 100 pixels per unit of tangent.
+  const Frustum f{-1, 1, -0.75, 0.75, 1};
+  struct Case {
+    const char* label;
+    Vec3d scale, position;
+    double radius;
+    bool inFrustum;
+    double radiusPx;
+  };
+  const Case cases[] = {
+      {"ten ahead, scaled by 2", {2, 2, 2}, {0, 0, -10}, 2, true, 100 * 2 / std::sqrt(96.0)},
+      {"stretched along y only: the largest axis counts",
+       {1, 3, 1},
+       {0, 0, -10},
+       3,
+       true,
+       100 * 3 / std::sqrt(91.0)},
+      {"behind the eye", {1, 1, 1}, {0, 0, 10}, 1, false, 100 / std::sqrt(99.0)},
+      {"far off to the side", {1, 1, 1}, {50, 0, -10}, 1, false, 100 / std::sqrt(2599.0)},
+      {"the eye inside: all of the view", {1, 1, 1}, {0, 0, -0.5}, 1, true, 1e300},
+  };
+  for (const Case& c : cases) {
+    const BallInView ball = ballInView(placed(c.scale, c.position), 1, f, 200);
+    EXPECT_NEAR(length(ball.centreEye - c.position), 0, 1e-12) << c.label;
+    EXPECT_NEAR(ball.radius, c.radius, 1e-12) << c.label;
+    EXPECT_EQ(ball.inFrustum, c.inFrustum) << c.label;
+    EXPECT_NEAR(ball.radiusPx, c.radiusPx, 1e-9 * c.radiusPx) << c.label;
+  }
+}
+
+TEST(ApparentDisc, FacesTheEyeAndLaysTheGlowBeforeTheBody) {
+  struct Case {
+    const char* label;
+    Vec3d centreEye;
+    double radius, nearDistance;
+    bool seen;
+    double angularRadiusRad, planeDistance;
+  };
+  const double pi = std::numbers::pi;
+  const Case cases[] = {
+      {"two radii away", {0, 0, -2}, 1, 0.01, true, pi / 6, 1},
+      {"far off along y: the other side axis", {0, 100, 0}, 1, 0.01, true, std::asin(0.01), 99},
+      {"nearly touching: the plane held off the near plane",
+       {0, 0, -1.0015},
+       1,
+       0.01,
+       true,
+       std::asin(1 / 1.0015),
+       0.015},
+      {"the eye on its surface", {0, 0, -1.0005}, 1, 0.01, false, 0, 0},
+      {"within two near distances", {0, 0, -0.15}, 0.01, 0.1, false, 0, 0},
+      {"no radius", {0, 0, -5}, 0, 0.01, false, 0, 0},
+  };
+  for (const Case& c : cases) {
+    ApparentDisc disc;
+    ASSERT_EQ(apparentDisc(c.centreEye, c.radius, c.nearDistance, disc), c.seen) << c.label;
+    if (!c.seen) continue;
+    EXPECT_NEAR(disc.angularRadiusRad, c.angularRadiusRad, 1e-12) << c.label;
+    EXPECT_NEAR(disc.planeDistance, c.planeDistance, 1e-12) << c.label;
+    EXPECT_NEAR(length(disc.towardsCentre * disc.distance - c.centreEye), 0, 1e-12) << c.label;
+    // Two unit axes across the line of sight, at right angles to it and to each other.
+    EXPECT_NEAR(length(disc.across), 1, 1e-12) << c.label;
+    EXPECT_NEAR(length(disc.up), 1, 1e-12) << c.label;
+    EXPECT_NEAR(dot(disc.across, disc.towardsCentre), 0, 1e-12) << c.label;
+    EXPECT_NEAR(dot(disc.up, disc.towardsCentre), 0, 1e-12) << c.label;
+    EXPECT_NEAR(dot(disc.across, disc.up), 0, 1e-12) << c.label;
+  }
+}
+
+TEST(RingFaceColor, LitAsGlWouldLightTheFaceTowardsTheEye) {
+  // A ring at the origin facing +z; the Sun far along +z, white, with no ambient light.
+  SunLight sun;
+  sun.positionWorld = {0, 0, 1e6};
+  sun.ambient = {0, 0, 0, 1};
+  sun.colors = {{0, 0, 0, 1}, {1, 1, 1, 1}, {0, 0, 0, 1}};
+  Material front;
+  front.front.diffuse = {0.5f, 0.4f, 0.3f, 0.8f};
+  front.front.ambient = {0, 0, 0, 1};
+  front.back.diffuse = {0.1f, 0.1f, 0.1f, 1};
+  front.back.ambient = {0, 0, 0, 1};
+  Material twoSided = front;
+  twoSided.faceCulling = FaceCulling::fcNoCull;
+  Material replaced = front;
+  replaced.texture.image = std::make_shared<Image>();
+  replaced.texture.mode = TextureMode::tmReplace;
+  struct Case {
+    const char* label;
+    const Material* material;
+    Vec3d eye;
+    bool sunShines;
+    Color expected;
+  };
+  const Case cases[] = {
+      {"front lit face on", &front, {0, 0, 10}, true, {0.5f, 0.4f, 0.3f, 0.8f}},
+      {"no Sun: the diffuse colour as it is", &front, {0, 0, 10}, false, {0.5f, 0.4f, 0.3f, 0.8f}},
+      {"its texture replaces the colour", &replaced, {0, 0, 10}, true, {1, 1, 1, 1}},
+      // From behind, a culled ring still shows its front material, lit on its front.
+      {"seen from behind, culled", &front, {0, 0, -10}, true, {0.5f, 0.4f, 0.3f, 0.8f}},
+      // Unculled, its back shows, turned away from the Sun: dark.
+      {"seen from behind, two-sided", &twoSided, {0, 0, -10}, true, {0, 0, 0, 1}},
+  };
+  for (const Case& c : cases) {
+    const Color got =
+        ringFaceColor(*c.material, Matrix4d::identity(), c.eye, c.sunShines ? &sun : nullptr);
+    EXPECT_NEAR(got.r, c.expected.r, 1e-6) << c.label;
+    EXPECT_NEAR(got.g, c.expected.g, 1e-6) << c.label;
+    EXPECT_NEAR(got.b, c.expected.b, 1e-6) << c.label;
+    EXPECT_NEAR(got.a, c.expected.a, 1e-6) << c.label;
+  }
+}
+
+TEST(RingShadowGeometry, TheWholeRingAboutItsPlanetInRingUnits) {
+  // The ring scaled by 4 about a planet of radius 2 at (10, 0, 0); the Sun far along +y.
+  const Vec3d planet{10, 0, 0};
+  const Matrix4d ring = placed({4, 4, 4}, planet);
+  const Vec3d sun{10, 1e6, 0};
+  struct Case {
+    const char* label;
+    Vec3d planetWorld;
+    double sweepDeg;
+    bool shadows;
+  };
+  const Case cases[] = {
+      {"a whole ring about its planet", planet, 360, true},
+      {"part of a ring", planet, 270, false},
+      {"the planet off the ring's centre", {10, 0.01, 0}, 360, false},
+  };
+  for (const Case& c : cases) {
+    RingShadowGeometry g;
+    ASSERT_EQ(ringShadowGeometry(ring, 0.3, 0.6, c.sweepDeg, c.planetWorld, 2, sun, g), c.shadows)
+        << c.label;
+    if (!c.shadows) continue;
+    EXPECT_NEAR(g.planetRadius, 0.5, 1e-12) << "2 world units in a ring scaled by 4";
+    EXPECT_NEAR(g.edgeUnits, kShadowEdgeRadii * 0.5, 1e-12);
+    EXPECT_NEAR(length(g.planetCentre), 0, 1e-12);
+    EXPECT_NEAR(g.towardsLight.y, 1, 1e-9) << "the Sun along the ring's own +y";
+  }
+}
+
+TEST(RingOnScreen, HowWideTheBandLooksRoundTheRing) {
+  const Frustum f{-1, 1, -1, 1, 1};  // 90 degrees: 100 pixels per unit of tangent at 200 wide
+  // A ring from 1 to 2 units, ten ahead and face on: 10 pixels a unit, the same all round.
+  RingOnScreen faceOn;
+  ASSERT_TRUE(ringOnScreen(placed({1, 1, 1}, {0, 0, -10}), f, 200, 200, 1, 2, 0, 360, faceOn));
+  ASSERT_EQ(faceOn.widthsPx.size(), std::size_t(kRingSegments + 1));
+  // Across, 10 pixels; along, the chord of a third of a radian at the middle radius, 1.5
+  // units: the patch's area over its longer side is that chord's length in pixels.
+  const double chordPx = 10 * 2 * 1.5 * std::sin(1.0 / 3);
+  EXPECT_NEAR(faceOn.thinnestPx, chordPx, 1e-9);
+  for (const double w : faceOn.widthsPx) EXPECT_NEAR(w, chordPx, 1e-9);
+  // Turned edge-on (its plane through the eye): no width anywhere.
+  const Matrix4d edgeOn =
+      Matrix4d::fromAxes({1, 0, 0}, {0, 0, -1}, {0, 1, 0}, {0, 0, -10}, {1, 1, 1});
+  RingOnScreen seenEdgeOn;
+  ASSERT_TRUE(ringOnScreen(edgeOn, f, 200, 200, 1, 2, 0, 360, seenEdgeOn));
+  EXPECT_LT(seenEdgeOn.thinnestPx, 1e-6);
+  // Round the eye, or without width: nothing to measure.
+  RingOnScreen none;
+  const Matrix4d roundTheEye =
+      Matrix4d::fromAxes({1, 0, 0}, {0, 0, -1}, {0, 1, 0}, {0, 0, -1.5}, {1, 1, 1});
+  EXPECT_FALSE(ringOnScreen(roundTheEye, f, 200, 200, 1, 2, 0, 360, none));
+  EXPECT_FALSE(ringOnScreen(placed({1, 1, 1}, {0, 0, -10}), f, 200, 200, 2, 2, 0, 360, none));
+}
+
+// A unit sphere of 8 stacks x 16 slices under a ring in its equatorial plane (ring units are
+// planet units), the light 45 degrees above the ring towards +x.
+TEST(ShadeSphereUnderRing, DrawsOnlyLitQuadsBelowTheRingWhoseRaysMeetIt) {
+  const SphereGrid grid = makeSphereGrid(8, 16);
+  const std::vector<double> positions = spherePositions(grid, 1);
+  FaceProperties face;
+  face.diffuse = {1, 1, 1, 1};
+  face.ambient = {1, 1, 1, 1};
+  const Color ambient{0.5f, 0.5f, 0.5f, 1};
+  const LightColors sun{{0, 0, 0, 1}, {1, 1, 1, 1}, {0, 0, 0, 1}};
+  DiskFrame ring;
+  ring.xAxis = {1, 0, 0};
+  ring.yAxis = {0, 0, -1};  // normal +y, towards the light's side
+  const Vec3d light = normalized(Vec3d{1, 1, 0});
+  // The quad below the equator at longitudes 90 to 112.5 (+x, facing the light): its corner
+  // at 22.5 degrees south sends its ray to cross the plane 1.307 from the centre (by hand:
+  // cos 22.5° + sin 22.5°).
+  const auto quadBelowEquatorFacingLight = [&](const RingShadeOnSphere& s) {
+    const unsigned corner = unsigned(grid.index(4, 4));
+    for (std::size_t q = 0; q < s.quads.size(); q += 4) {
+      if (s.quads[q] == corner) return true;
+    }
+    return false;
+  };
+  struct Case {
+    const char* label;
+    double inner, outer;
+    bool reaches;
+  };
+  const Case cases[] = {
+      {"a ring from 1.2 to 2.5 takes that ray", 1.2, 2.5, true},
+      {"a ring from 1.5 to 2.5 lets it pass", 1.5, 2.5, false},
+  };
+  for (const Case& c : cases) {
+    RingShadeOnSphere shade;
+    shadeSphereUnderRing(grid, positions, face, ambient, sun, ring, c.inner, c.outer, light, shade);
+    ASSERT_EQ(shade.colors.size(), 4 * grid.size()) << c.label;
+    EXPECT_EQ(quadBelowEquatorFacingLight(shade), c.reaches) << c.label;
+    ASSERT_EQ(shade.quads.size() % 4, 0u);
+    for (const unsigned v : shade.quads) {
+      // The ring's shadow falls below it only: no corner more than a row north of the equator.
+      EXPECT_LE(positions[3 * v + 1], std::sin(degToRad(22.5)) + 1e-12) << c.label << ": " << v;
+    }
+    // The direct light's share of the colour, n·l / (ambient + n·l): at longitude 90 on the
+    // equator √½ / (½ + √½) = 2 − √2; at 270, facing away, none.
+    EXPECT_NEAR(shade.colors[4 * grid.index(4, 4)], 2 - std::sqrt(2.0), 1e-6) << c.label;
+    EXPECT_NEAR(shade.colors[4 * grid.index(4, 12)], 0, 1e-6) << c.label;
+  }
 }
 
 }  // namespace

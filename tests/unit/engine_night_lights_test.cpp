@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <vector>
 
 #include "engine/Math.h"
@@ -158,6 +159,54 @@ TEST(QuadsWithLight, ReadPaletteImagesByTheirColoursAndTakeNothingFromABrokenIma
   map.pixels.resize(10);  // shorter than its size says
   const std::vector<std::uint8_t> broken = quadsWithLight(map, 4, 2);
   EXPECT_EQ(std::count(broken.begin(), broken.end(), 1), 0);
+}
+
+TEST(NightMayBeSeen, OnlyWhereSomeNightLiesWithinTheEyesReach) {
+  // 48 slices x 24 stacks: quads of 7.5 x 7.5 degrees, 10.61 across their diagonal.
+  const double quadRad = quadSpanRad(48, 24);
+  EXPECT_NEAR(radToDeg(quadRad), 10.6066, 1e-4);
+  const Vec3d sun{1, 0, 0};
+  // At 1.5 radii the eye sees 48.19 degrees round from below it (acos 2/3); with a quad's span
+  // on each side of the terminator the night counts once the Sun is 90 - 48.19 - 21.21 = 20.6
+  // degrees or more from the point below the eye.
+  auto eyeAt = [](double degFromSun, double distance) {
+    const double a = degToRad(degFromSun);
+    return Vec3d{std::cos(a), std::sin(a), 0} * distance;
+  };
+  struct Case {
+    const char* label;
+    Vec3d eye;
+    bool seen;
+  };
+  const Case cases[] = {
+      {"over the night side", eyeAt(180, 10), true},
+      {"over the terminator", eyeAt(90, 3), true},
+      {"from inside the body", eyeAt(0, 0.5), true},
+      {"close over noon", eyeAt(0, 1.5), false},
+      {"close, 20 degrees from noon", eyeAt(20, 1.5), false},
+      {"close, 21 degrees from noon", eyeAt(21, 1.5), true},
+      {"far over noon: nearly a hemisphere in view", eyeAt(0, 10), true},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(nightMayBeSeen(sun, c.eye, 1, quadRad), c.seen) << c.label;
+  }
+}
+
+TEST(SeenReach, TheHorizonAndAQuadsSpanAtMostHalfTheSphereRound) {
+  const double pi = std::numbers::pi;
+  struct Case {
+    const char* label;
+    double eyeDistance, quadRad, reachRad;
+  };
+  const Case cases[] = {
+      {"two radii out: the horizon 60 degrees round", 2, 0, pi / 3},
+      {"and a quad's span beyond it", 2, 0.1, pi / 3 + 0.1},
+      {"inside: everything", 0.5, 0.1, pi},
+      {"far out with wide quads: no more than all of it", 1e9, 2, pi},
+  };
+  for (const Case& c : cases) {
+    EXPECT_NEAR(seenReachRad(1, c.eyeDistance, c.quadRad), c.reachRad, 1e-9) << c.label;
+  }
 }
 
 }  // namespace

@@ -364,16 +364,28 @@ TEST_F(SaverFixture, OneCloseRequestAtATime) {
   EXPECT_FALSE(form.closed_);
 }
 
-TEST_F(SaverFixture, PointerMovedDuringARefusedPromptAsksNoSecondTime) {
+// The user moves the pointer while typing at a refused prompt, whose loop keeps the ticks
+// coming; it may move once more after the loop's last tick, before the answer returns, which
+// that tick never saw: only the position taken after the refusal keeps the next ticks from
+// asking again. A move after the refusal is a new request.
+struct RefusedPromptMove {
+  const char* name;
+  bool movesAfterLastTick;
+};
+
+class PointerMovedDuringARefusedPrompt : public SaverFixture,
+                                         public ::testing::WithParamInterface<RefusedPromptMove> {};
+
+TEST_P(PointerMovedDuringARefusedPrompt, AsksNoSecondTimeUntilTheNextMove) {
   requirePassword(FakeSettingsStore::dword(1));
   installVerifier();
   fake.os.passwordAccepted = false;
   int prompts = 0;
-  // The user moves the pointer while typing at the prompt; its loop keeps the ticks coming.
   fake.os.duringVerify = [&] {
     ++prompts;
     fake.os.cursor = {640, 480};
     fake.os.timers[0]->tick();
+    if (GetParam().movesAfterLastTick) fake.os.cursor = {700, 500};
   };
   start({"/s"});
   auto& poll = *fake.os.timers[0];
@@ -381,35 +393,19 @@ TEST_F(SaverFixture, PointerMovedDuringARefusedPromptAsksNoSecondTime) {
   poll.tick();
   ASSERT_EQ(prompts, 1);
   for (int tick = 0; tick < 4; ++tick) poll.tick();
-  EXPECT_EQ(prompts, 1) << "the saver asked again without any input after the refusal";
+  EXPECT_EQ(prompts, 1) << "a move made while the prompt was up asked a second time";
   fake.os.duringVerify = [&] { ++prompts; };
   fake.os.cursor.y += 1;
   poll.tick();
   EXPECT_EQ(prompts, 2) << "a move after the refusal is a new request";
 }
 
-// The prompt's loop ticks, then the pointer moves once more before the user's answer returns:
-// the last tick never saw that move, so only the position taken after the refusal keeps the
-// next tick from asking again.
-TEST_F(SaverFixture, PointerMovedAfterTheLastTickOfARefusedPromptAsksNoSecondTime) {
-  requirePassword(FakeSettingsStore::dword(1));
-  installVerifier();
-  fake.os.passwordAccepted = false;
-  int prompts = 0;
-  fake.os.duringVerify = [&] {
-    ++prompts;
-    fake.os.cursor = {640, 480};
-    fake.os.timers[0]->tick();
-    fake.os.cursor = {700, 500};
-  };
-  start({"/s"});
-  auto& poll = *fake.os.timers[0];
-  fake.os.cursor.x += 5;
-  poll.tick();
-  ASSERT_EQ(prompts, 1);
-  poll.tick();
-  EXPECT_EQ(prompts, 1) << "a move made while the prompt was up asked a second time";
-}
+INSTANTIATE_TEST_SUITE_P(Moves, PointerMovedDuringARefusedPrompt,
+                         ::testing::Values(RefusedPromptMove{"WhileThePromptsLoopTicked", false},
+                                           RefusedPromptMove{"AgainAfterTheLoopsLastTick", true}),
+                         [](const ::testing::TestParamInfo<RefusedPromptMove>& info) {
+                           return info.param.name;
+                         });
 
 struct ThrowingStep {
   const char* name;

@@ -50,9 +50,10 @@ expect_status() {
   echo "ok $2 (exit code $1)"
 }
 
-# orbelia_entries: one line "PRODUCT-CODE VERSION" for each entry of Orbelia in Installed apps.
+# orbelia_entries: one line "PRODUCT-CODE VERSION" for each entry of Orbelia in Installed apps;
+# fails when Installed apps cannot be read, which must not pass for "none".
 orbelia_entries() {
-  reg query "$uninstall_key" /s | awk -v name="$product_name" '
+  reg_listing "$uninstall_key" /s | awk -v name="$product_name" '
     /^HKEY_/ { n = split($0, parts, "\\"); key = parts[n]; shown = ""; version = "" }
     $1 == "DisplayName" { sub(/^ *DisplayName +REG_SZ +/, ""); shown = $0 }
     $1 == "DisplayVersion" { version = $3 }
@@ -71,6 +72,15 @@ reg_listing() {
     sleep 1
   done
   return 1
+}
+
+# desktop_value NAME: "TYPE DATA" of a value of the desktop's settings, empty when it is
+# missing; fails when the key cannot be read at all (a failed query of the value alone would
+# look the same as a missing one).
+desktop_value() {
+  local listing
+  listing=$(reg_listing "$desktop_key") || return 1
+  awk -v name="$1" '$1 == name { print $2, $3 }' <<<"$listing"
 }
 
 # entry CODE: the values of one entry in Installed apps, as reg lists them.
@@ -125,7 +135,7 @@ expect_installed() {
   cmp -s <(tr -d '\r' <"$documents_dir/LICENSE.txt") "$ORBELIA_SOURCE_DIR/LICENSE" &&
     cmp -s <(tr -d '\r' <"$documents_dir/NOTICE.txt") "$ORBELIA_SOURCE_DIR/NOTICE" ||
     fail "LICENSE.txt and NOTICE.txt are not in Program Files\\Orbelia"
-  entries=$(orbelia_entries)
+  entries=$(orbelia_entries) || fail "Installed apps could not be read"
   [ "$(grep -c . <<<"$entries")" -eq 1 ] || fail "Installed apps has not one Orbelia: '$entries'"
   read -r installed_code installed_version <<<"$entries"
   [ "$installed_version" = "$1" ] || fail "Installed apps shows version $installed_version, not $1"
@@ -144,9 +154,11 @@ expect_installed() {
 
 # expect_removed WHAT: no saver, no documents, no entry in Installed apps.
 expect_removed() {
+  local entries
   [ ! -e "$system_scr" ] && [ ! -e "$wow64_scr" ] || fail "$1 left Orbelia.scr behind"
   [ ! -e "$documents_dir" ] || fail "$1 left Program Files\\Orbelia behind"
-  [ -z "$(orbelia_entries)" ] || fail "$1 left an entry in Installed apps: $(orbelia_entries)"
+  entries=$(orbelia_entries) || fail "after $1, Installed apps could not be read"
+  [ -z "$entries" ] || fail "$1 left an entry in Installed apps: $entries"
   echo "ok $1 removed the saver, its documents and its entry in Installed apps"
 }
 
@@ -169,7 +181,7 @@ draws_installed_saver() {
 }
 
 case_installer_silent() {
-  local msi before after_saver
+  local msi before after_saver saver
   msi=$(build_msi win64 "$version" "$ORBELIA_SCR")
   remove_every_orbelia
   seed_settings
@@ -181,8 +193,9 @@ case_installer_silent() {
   expect_installed "$version" "$ORBELIA_SCR"
   [ "$("$packaging/windows/pe-info" "$system_scr" | sed -n 's/^version=//p')" = "$version.0" ] ||
     fail "the installed saver's version resource is not $version"
-  [ -z "$(reg_value "$desktop_key" SCRNSAVE.EXE)" ] ||
-    fail "the silent install chose the screen saver, which only the install page may"
+  saver=$(desktop_value SCRNSAVE.EXE) ||
+    fail "after the silent install, the desktop's settings could not be read"
+  [ -z "$saver" ] || fail "the silent install chose the screen saver, which only the install page may"
   echo "ok the silent install leaves the choice of screen saver alone"
   expect_settings "$before" "the install"
 
