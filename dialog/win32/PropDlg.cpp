@@ -128,7 +128,6 @@ TPropDlg::TPropDlg(HINSTANCE instance, HICON icon)
       instance_(instance),
       icon_(icon),
       scrollerClass_(instance, kScrollerClass, 0, nullptr),
-      user32_("user32.dll"),
       uxtheme_("uxtheme.dll") {}
 
 TPropDlg::~TPropDlg() = default;
@@ -275,7 +274,7 @@ void TPropDlg::addPages() {
 // Lets the dialog lay itself out on a DPI change instead of the system rescaling it.
 void TPropDlg::useDialogDpiBehaviour(HWND dialog) const {
   using SetBehaviourFn = BOOL(WINAPI*)(HWND, int, int);
-  const auto setBehaviour = user32_.function<SetBehaviourFn>("SetDialogDpiChangeBehavior");
+  const auto setBehaviour = dpi_.user32().function<SetBehaviourFn>("SetDialogDpiChangeBehavior");
   constexpr int kDisableAll = 1;  // DDC_DISABLE_ALL
   if (setBehaviour != nullptr && dialog != nullptr) setBehaviour(dialog, kDisableAll, kDisableAll);
 }
@@ -397,16 +396,15 @@ void TPropDlg::fitLabelToText(UINT dpi) {
   // The label is as wide as its text, as an auto-sized label is, and at least as tall as
   // its place.
   const int labelHeight = ControlTable::designBounds(&TPropDlg::Label1).height();
-  HDC dc = GetDC(Label1);
-  if (dc == nullptr) return;
   SIZE extent{};
   {
-    platform::win32::SelectedObject font(dc, dialogFont_.get());
+    const platform::win32::WindowDc dc(Label1);
+    if (!dc) return;
+    platform::win32::SelectedObject font(dc.get(), dialogFont_.get());
     char text[64] = {};
     const int length = GetWindowTextA(Label1, text, sizeof(text));
-    GetTextExtentPoint32A(dc, text, length, &extent);
+    GetTextExtentPoint32A(dc.get(), text, length, &extent);
   }
-  ReleaseDC(Label1, dc);
   SetWindowPos(Label1, nullptr, 0, 0, extent.cx,
                std::max<LONG>(extent.cy, scaleForDpi(labelHeight, dpi)),
                SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);

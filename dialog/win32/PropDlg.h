@@ -81,7 +81,6 @@ class TPropDlg final : public PropertiesDialog, private platform::win32::DialogB
   HICON icon_;
   platform::win32::WindowClass scrollerClass_;
   platform::win32::DpiQuery dpi_;
-  platform::win32::SystemLibrary user32_;
   platform::win32::SystemLibrary uxtheme_;
   PropertiesValues* values_ = nullptr;
   HWND owner_ = nullptr;

@@ -107,10 +107,9 @@ void ScrollTextWindow::textOut(PixelBuffer& strip, int x, int y, const std::stri
 
 void ScrollTextWindow::present(const PixelBuffer& frame) {
   if (hwnd() == nullptr || frame.empty()) return;
-  HDC dc = GetDC(hwnd());
-  if (dc == nullptr) return;
-  platform::win32::drawPixels32(dc, frame.pixels.data(), frame.width, frame.height);
-  ReleaseDC(hwnd(), dc);
+  const platform::win32::WindowDc dc(hwnd());
+  if (!dc) return;
+  platform::win32::drawPixels32(dc.get(), frame.pixels.data(), frame.width, frame.height);
 }
 
 void ScrollTextWindow::invalidate() {
@@ -139,15 +138,13 @@ LRESULT ScrollTextWindow::handleMessage(UINT message, WPARAM wParam, LPARAM lPar
 }
 
 void ScrollTextWindow::onPaint() {
-  PAINTSTRUCT paint{};
-  HDC dc = BeginPaint(hwnd(), &paint);
+  const platform::win32::PaintDc dc(hwnd());
   const PixelBuffer& frame = scroller_.FrameImage();
   if (frame.empty()) {
-    ::FillRect(dc, &paint.rcPaint, GetSysColorBrush(COLOR_BTNFACE));
+    ::FillRect(dc.get(), &dc.area(), GetSysColorBrush(COLOR_BTNFACE));
   } else {
-    platform::win32::drawPixels32(dc, frame.pixels.data(), frame.width, frame.height);
+    platform::win32::drawPixels32(dc.get(), frame.pixels.data(), frame.width, frame.height);
   }
-  EndPaint(hwnd(), &paint);
 }
 
 }  // namespace orbelia::dialog::win32

@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include "dialog/ScrollText.h"
+#include "platform/Platform.h"
 #include "platform/win32/Gdi.h"
 #include "platform/win32/WindowBase.h"
 #include "platform/win32/WindowClass.h"
@@ -45,7 +46,7 @@ class ScrollTextWindow final : public ScrollTextSurface, private platform::win32
 
   const platform::win32::WindowClass& windowClass_;
   HWND dialog_ = nullptr;
-  int ppi_ = 96;
+  int ppi_ = int(platform::kDesignDpi);
   std::string defaultFace_ = "MS Shell Dlg";
   TScrollText scroller_{*this};
 };

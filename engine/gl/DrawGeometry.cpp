@@ -1,4 +1,4 @@
-// Geometry of spheres, disks and lines (display lists built once, rebuilt on change) and
+// Geometry of spheres and lines (display lists built once, rebuilt on change) and
 // the eye-centred sky dome's colour bands; its stars are drawn in DrawStars.cpp.
 #include "engine/gl/DrawGeometry.h"
 
@@ -16,13 +16,6 @@
 
 namespace orbelia::engine {
 namespace {
-
-void loadModelView(const SceneObject& object, RenderPass& pass) {
-  pass.ensure3dProjection();
-  glMatrixMode(GL_MODELVIEW);
-  const Matrix4d modelView = pass.modelView(object);
-  glLoadMatrixd(&modelView.m[0][0]);
-}
 
 // The grid's vertices as quad strips, stack by stack: the very vertices the passes over the
 // sphere send again.
@@ -98,27 +91,6 @@ const GlDisplayList& sphereList(const Sphere& sphere, double radiusPx, const Ren
   return small && !hasOverlayPasses(sphere) ? lists.coarse : lists.full;
 }
 
-void buildDisk(const Disk& d) {
-  const double outer = d.outerRadius();
-  const double texScale = outer != 0 ? 1.0 / (2.0 * outer) : 0.0;
-  glNormal3d(0, 0, 1);
-  for (int k = 0; k < d.loops(); ++k) {
-    const double r0 = d.innerRadius() + (outer - d.innerRadius()) * k / d.loops();
-    const double r1 = d.innerRadius() + (outer - d.innerRadius()) * (k + 1) / d.loops();
-    // Angles run clockwise from +Y seen from +Z; outer before inner keeps +Z the front face.
-    glBegin(GL_QUAD_STRIP);
-    for (int j = 0; j <= d.slices(); ++j) {
-      const double a = degToRad(d.startAngle() + double(d.sweepAngle()) * j / d.slices());
-      for (const double r : {r1, r0}) {
-        const double x = r * std::sin(a), y = r * std::cos(a);
-        glTexCoord2d(0.5 + x * texScale, 0.5 + y * texScale);
-        glVertex3d(x, y, 0);
-      }
-    }
-    glEnd();
-  }
-}
-
 void buildLines(const Lines& lines) {
   const auto& nodes = lines.nodes();
   glBegin(lines.splineMode() == LineSplineMode::lsmSegments ? GL_LINES : GL_LINE_STRIP);
@@ -159,6 +131,13 @@ void drawBands(const SkyDome& dome) {
 
 }  // namespace
 
+void loadModelView(const SceneObject& object, RenderPass& pass) {
+  pass.ensure3dProjection();
+  glMatrixMode(GL_MODELVIEW);
+  const Matrix4d modelView = pass.modelView(object);
+  glLoadMatrixd(&modelView.m[0][0]);
+}
+
 void drawSphere(const Sphere& sphere, RenderPass& pass) {
   // Most bodies lie outside the view at any time; on a software rasteriser their thousands of
   // vertices would still be transformed every frame. Their glow reaches beyond them and is
@@ -176,24 +155,6 @@ void drawSphere(const Sphere& sphere, RenderPass& pass) {
   drawNightLights(sphere, pass);
   drawRingShadowsOnSphere(sphere, pass);
   drawSphereGlow(sphere, pass);
-}
-
-void prepareSphereGeometry(const Sphere& sphere, const RenderPass& pass) {
-  sphereLists(sphere, pass);
-}
-
-void prepareDiskGeometry(const Disk& disk, const RenderPass& pass) {
-  geometryList(disk.renderCache(), disk.geometryRevision(), pass, [&] { buildDisk(disk); });
-}
-
-void drawDisk(const Disk& disk, RenderPass& pass) {
-  const double reach = std::max(std::abs(disk.outerRadius()), std::abs(disk.innerRadius()));
-  if (!pass.ballInView(disk, reach).inFrustum) return;
-  applyMaterial(disk.effectiveMaterial(), pass);
-  loadModelView(disk, pass);
-  if (beginRingLight(disk, pass)) return;
-  geometryList(disk.renderCache(), disk.geometryRevision(), pass, [&] { buildDisk(disk); }).call();
-  endRingLight(disk, pass);
 }
 
 void drawLines(const Lines& lines, RenderPass& pass) {
@@ -243,6 +204,10 @@ void drawSkyDome(const SkyDome& dome, RenderPass& pass) {
   drawBands(dome);
   drawStars(dome, pass);
   glDepthMask(GL_TRUE);
+}
+
+void prepareSphereGeometry(const Sphere& sphere, const RenderPass& pass) {
+  sphereLists(sphere, pass);
 }
 
 }  // namespace orbelia::engine

@@ -1,5 +1,5 @@
-// Geometry of spheres, disks and lines in display lists built once and rebuilt on change, and
-// the eye-centred sky dome. Renderer-internal.
+// Geometry of spheres and lines in display lists built once and rebuilt on change, and the
+// eye-centred sky dome. Renderer-internal.
 #pragma once
 
 #include <cstdint>
@@ -28,15 +28,16 @@ const GlDisplayList& geometryList(RenderCacheSlot& slot, std::uint32_t revision,
   return cachedRenderData<GeometryCache>(slot, compile, isCurrent).list;
 }
 
+// Loads the object's model-view (eye-centred under a sky dome) with the 3D projection.
+void loadModelView(const SceneObject& object, RenderPass& pass);
+
 // Draws the sphere, then what light adds to it: its night lights, its rings' shadows and its
 // glows.
 void drawSphere(const Sphere& sphere, RenderPass& pass);
-void drawDisk(const Disk& disk, RenderPass& pass);
 void drawLines(const Lines& lines, RenderPass& pass);
 void drawSkyDome(const SkyDome& dome, RenderPass& pass);
 
-// Make a sphere's or a disk's display lists now instead of at their first drawing.
+// Makes a sphere's display lists now instead of at their first drawing.
 void prepareSphereGeometry(const Sphere& sphere, const RenderPass& pass);
-void prepareDiskGeometry(const Disk& disk, const RenderPass& pass);
 
 }  // namespace orbelia::engine

@@ -12,6 +12,7 @@
 #include "engine/gl/DrawGeometry.h"
 #include "engine/gl/DrawMaterial.h"
 #include "engine/gl/DrawRingShadows.h"
+#include "engine/gl/DrawRings.h"
 #include "engine/gl/DrawScreen.h"
 #include "engine/gl/DrawStars.h"
 #include "engine/gl/GlResources.h"

@@ -1,6 +1,8 @@
 // DPI queries with their fallbacks for older Windows versions.
 #include "platform/win32/Dpi.h"
 
+#include "platform/win32/Gdi.h"
+
 namespace orbelia::platform::win32 {
 namespace {
 
@@ -16,11 +18,10 @@ DpiQuery::DpiQuery() : user32_("user32.dll"), shcore_("shcore.dll") {
 }
 
 std::uint32_t DpiQuery::ofSystem() const {
-  HDC screen = GetDC(nullptr);
-  if (screen == nullptr) return kDesignDpi;
+  const WindowDc screen(nullptr);
+  if (!screen) return kDesignDpi;
   // Square pixels: the vertical density stands for both.
-  const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
-  ReleaseDC(nullptr, screen);
+  const int dpi = GetDeviceCaps(screen.get(), LOGPIXELSY);
   return dpi > 0 ? static_cast<std::uint32_t>(dpi) : kDesignDpi;
 }
 

@@ -31,6 +31,8 @@ class DpiQuery {
   // The window rectangle whose client area is width × height for the style at dpi; its
   // top-left is negative by the frame's size.
   RECT frameForClient(int width, int height, DWORD style, DWORD exStyle, std::uint32_t dpi) const;
+  // user32, loaded once here for the functions only newer Windows versions have.
+  const SystemLibrary& user32() const { return user32_; }
 
  private:
   using GetDpiForWindowFn = UINT(WINAPI*)(HWND);

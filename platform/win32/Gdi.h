@@ -1,5 +1,6 @@
-// Ownership of GDI objects: a deleted object, a memory device context, an object selected into
-// a context for a scope, and 32-bit pixel bitmaps. Movable, not copyable.
+// Ownership of GDI objects: a deleted object, a memory device context, a window's device
+// context, a paint's device context, an object selected into a context for a scope, and 32-bit
+// pixel bitmaps. Movable, not copyable.
 #pragma once
 
 #include <windows.h>
@@ -51,6 +52,41 @@ class MemoryDc {
   HDC get() const { return dc_; }
 
  private:
+  HDC dc_;
+};
+
+// A window's device context (GetDC), released to the window with its owner; a null window
+// gives the screen's.
+class WindowDc {
+ public:
+  explicit WindowDc(HWND window) : window_(window), dc_(GetDC(window)) {}
+  ~WindowDc() {
+    if (dc_ != nullptr) ReleaseDC(window_, dc_);
+  }
+  WindowDc(const WindowDc&) = delete;
+  WindowDc& operator=(const WindowDc&) = delete;
+  HDC get() const { return dc_; }
+  explicit operator bool() const { return dc_ != nullptr; }
+
+ private:
+  HWND window_;
+  HDC dc_;
+};
+
+// The device context of a WM_PAINT (BeginPaint), ended with its owner: EndPaint follows every
+// BeginPaint, which validates the window's update region.
+class PaintDc {
+ public:
+  explicit PaintDc(HWND window) : window_(window), dc_(BeginPaint(window, &paint_)) {}
+  ~PaintDc() { EndPaint(window_, &paint_); }
+  PaintDc(const PaintDc&) = delete;
+  PaintDc& operator=(const PaintDc&) = delete;
+  HDC get() const { return dc_; }
+  const RECT& area() const { return paint_.rcPaint; }
+
+ private:
+  HWND window_;
+  PAINTSTRUCT paint_{};
   HDC dc_;
 };
 

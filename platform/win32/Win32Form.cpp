@@ -4,6 +4,7 @@
 
 #include "platform/HandlerGuard.h"
 #include "platform/Monitors.h"
+#include "platform/win32/Gdi.h"
 #include "platform/win32/Win32Application.h"
 #include "platform/win32/Win32Monitors.h"
 
@@ -244,9 +245,7 @@ LRESULT Win32Form::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       return 1;
     case WM_PAINT: {
       // Frames come from the idle loop; just validate.
-      PAINTSTRUCT paint{};
-      BeginPaint(hwnd(), &paint);
-      EndPaint(hwnd(), &paint);
+      const PaintDc paint(hwnd());
       return 0;
     }
     case WM_CLOSE:

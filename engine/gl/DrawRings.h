@@ -1,8 +1,10 @@
-// What the renderer keeps of a ring for its light effects, and what the ways of drawing a lit
-// ring share. Renderer-internal.
+// A planet's rings: their drawing, and what the renderer keeps of a ring for its light
+// effects, which the ring's shadow on its planet (DrawRingShadows.cpp) reads too.
+// Renderer-internal.
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -13,6 +15,21 @@
 #include "engine/gl/RenderPass.h"
 
 namespace orbelia::engine {
+
+// Draws the disk; a whole ring about its planet with the planet's shadow on it, and thin on
+// screen as lines where its polygons would break into dots.
+void drawDisk(const Disk& disk, RenderPass& pass);
+// Make a disk's list, and a ring's filtered image and its shadows for the Sun as it stands
+// now, instead of at their first drawing.
+void prepareDiskGeometry(const Disk& disk, const RenderPass& pass);
+void prepareRingLight(const Disk& disk, RenderPass& pass);
+
+// The side of a ring's shadow map and light share in texels: the ring's finest gaps (a few
+// hundredths of its width) stay.
+constexpr int kShadowMapPx = 256;
+// Uploads a kShadowMapPx square single-channel map with mipmaps.
+void uploadRingMap(const GlTexture& texture, const std::vector<std::uint8_t>& map,
+                   GLint internalFormat, GLenum format);
 
 // Kept in a disk's light cache, made from its material and radii; GL names are checked one by
 // one, as a release may take them.
