@@ -1,10 +1,14 @@
 // Counts a GL program's frames where they end, at glXSwapBuffers or eglSwapBuffers (XScreenSaver's
 // hacks draw through EGL), for benchmarks that compare programs we cannot change, and notes
-// when the first frame ended. Preloaded (LD_PRELOAD) into the program; the figures are three
-// 64-bit little-endian integers at the start of the file named by $SWAP_COUNT_FILE:
+// when the first frame ended and the longest wait between two frames. Preloaded (LD_PRELOAD)
+// into the program; the figures are five 64-bit little-endian integers at the start of the
+// file named by $SWAP_COUNT_FILE:
 //   the number of swaps so far;
 //   the wall-clock time (CLOCK_REALTIME, nanoseconds since the epoch) when the first ended;
-//   the processor time of all the program's threads (nanoseconds) by then.
+//   the processor time of all the program's threads (nanoseconds) by then;
+//   when the last swap ended (CLOCK_MONOTONIC, nanoseconds);
+//   the longest time between the ends of two swaps in a row (nanoseconds), which a bench may
+//   set back to 0 by writing the file to start a new measurement.
 // They live in shared memory, so that counting costs the program no system call per frame.
 #include <EGL/egl.h>
 #include <GL/glx.h>
@@ -24,8 +28,10 @@ struct SwapFigures {
   std::atomic<std::uint64_t> swaps;
   std::atomic<std::uint64_t> firstSwapRealtimeNs;
   std::atomic<std::uint64_t> firstSwapCpuNs;
+  std::atomic<std::uint64_t> lastSwapMonotonicNs;
+  std::atomic<std::uint64_t> longestGapNs;
 };
-static_assert(sizeof(SwapFigures) == 3 * sizeof(std::uint64_t) &&
+static_assert(sizeof(SwapFigures) == 5 * sizeof(std::uint64_t) &&
               std::atomic<std::uint64_t>::is_always_lock_free);
 
 // Maps the file on first use; null when there is none, and the swaps then go uncounted.
@@ -53,10 +59,15 @@ std::uint64_t nowNs(clockid_t clock) {
 void countSwap() {
   static SwapFigures* const figures = mapFigures();
   if (figures == nullptr) return;
+  const std::uint64_t now = nowNs(CLOCK_MONOTONIC);
   if (figures->swaps.fetch_add(1, std::memory_order_relaxed) == 0) {
     figures->firstSwapCpuNs = nowNs(CLOCK_PROCESS_CPUTIME_ID);
     figures->firstSwapRealtimeNs = nowNs(CLOCK_REALTIME);
+  } else {
+    const std::uint64_t gap = now - figures->lastSwapMonotonicNs;
+    if (gap > figures->longestGapNs) figures->longestGapNs = gap;
   }
+  figures->lastSwapMonotonicNs = now;
 }
 
 template <typename Entry>

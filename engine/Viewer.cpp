@@ -29,6 +29,8 @@ void Viewer::render(int surfaceWidthPx, int surfaceHeightPx, std::span<const Vie
   if (renderer_) renderer_->render(*this, scene_, surfaceWidthPx, surfaceHeightPx, views);
 }
 
+bool Viewer::prepareAhead() { return renderer_ && renderer_->prepareAhead(scene_); }
+
 void Viewer::releaseResources(bool contextCurrent) {
   if (renderer_) renderer_->releaseResources(contextCurrent);
 }

@@ -38,6 +38,11 @@ class Renderer {
   // (`contextCurrent`), else only forgotten, as a context that goes takes its objects along.
   // Drawing again afterwards makes them anew.
   virtual void releaseResources(bool /*contextCurrent*/) {}
+  // Makes one more of the GL objects that drawing the scene would make on first sight
+  // (textures, display lists), of hidden objects too, so that no later frame waits for them.
+  // Only after the first frame, in the GL context current on this thread. False once nothing
+  // is left to make.
+  virtual bool prepareAhead(const Scene& /*scene*/) { return false; }
   // How many GL objects it holds now.
   virtual std::size_t resourceCount() const { return 0; }
   // The GL it last drew with is a software rasteriser (the processor draws every pixel).
@@ -58,6 +63,9 @@ class Viewer {
   Color ambientColor{0.2f, 0.2f, 0.2f, 1};  // global ambient light
   // The window library's button-face grey (212, 208, 200), seen only where no sky covers.
   Color backgroundColor{212 / 255.0f, 208 / 255.0f, 200 / 255.0f, 1};
+  // Stars sent only for the regions of the sky in view; off, every star is sent, which draws
+  // the same picture at more cost (for comparing the two).
+  bool cullStarRegions = true;
   // How stars are made round; unset, the first frame large enough to probe decides.
   std::optional<RoundPoints> roundPoints;
 
@@ -66,6 +74,9 @@ class Viewer {
   // Draws one frame made of several views of the surface and counts it once. The lens
   // flares' visibility follows the primary view and is settled before the renderer draws.
   void render(int surfaceWidthPx, int surfaceHeightPx, std::span<const ViewPort> views);
+
+  // Makes one more GL object ahead of its first sight (Renderer::prepareAhead), for idle time.
+  bool prepareAhead();
 
   // The renderer's GL objects: released before the context they live in goes.
   void releaseResources(bool contextCurrent);

@@ -249,7 +249,12 @@ int TForm1::Idle() {
   const double now = platform_.os.highResSeconds();
   UpdatePacing(now);
   const double dueSeconds = lastFrameSeconds_ + frameIntervalS_;
-  if (now < dueSeconds) return static_cast<int>(std::ceil((dueSeconds - now) * 1000.0));
+  if (now < dueSeconds) {
+    // The wait for the next frame makes what the first sight of a body would make (textures,
+    // lists), one piece at a time, so that a new target shows without a stall.
+    if (window_->makeCurrent() && GLSceneViewer1_->prepareAhead()) return 0;
+    return static_cast<int>(std::ceil((dueSeconds - now) * 1000.0));
+  }
   lastFrameSeconds_ = now;
   GLCadencer1_.step(now);
   UpdateFrameRateText(now);

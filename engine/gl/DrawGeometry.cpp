@@ -63,7 +63,7 @@ bool hasOverlayPasses(const Sphere& sphere) {
   return false;
 }
 
-const GlDisplayList& sphereList(const Sphere& sphere, double radiusPx, const RenderPass& pass) {
+const SphereGeometry& sphereLists(const Sphere& sphere, const RenderPass& pass) {
   auto compile = [&] {
     auto fresh = std::make_unique<SphereGeometry>();
     fresh->revision = sphere.geometryRevision();
@@ -80,9 +80,13 @@ const GlDisplayList& sphereList(const Sphere& sphere, double radiusPx, const Ren
     return fresh;
   };
   const std::uint32_t revision = sphere.geometryRevision();
-  const SphereGeometry& lists = cachedRenderData<SphereGeometry>(
+  return cachedRenderData<SphereGeometry>(
       sphere.renderCache(), compile,
       [revision](const SphereGeometry& cache) { return cache.revision == revision; });
+}
+
+const GlDisplayList& sphereList(const Sphere& sphere, double radiusPx, const RenderPass& pass) {
+  const SphereGeometry& lists = sphereLists(sphere, pass);
   const bool small = radiusPx < kCoarseSphereRadiusPx;
   return small && !hasOverlayPasses(sphere) ? lists.coarse : lists.full;
 }
@@ -200,6 +204,10 @@ void drawSkyDome(const SkyDome& dome, RenderPass& pass) {
   drawBands(dome);
   drawStars(dome, pass);
   glDepthMask(GL_TRUE);
+}
+
+void prepareSphereGeometry(const Sphere& sphere, const RenderPass& pass) {
+  sphereLists(sphere, pass);
 }
 
 }  // namespace orbelia::engine

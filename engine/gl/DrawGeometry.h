@@ -37,4 +37,7 @@ void drawSphere(const Sphere& sphere, RenderPass& pass);
 void drawLines(const Lines& lines, RenderPass& pass);
 void drawSkyDome(const SkyDome& dome, RenderPass& pass);
 
+// Makes a sphere's display lists now instead of at their first drawing.
+void prepareSphereGeometry(const Sphere& sphere, const RenderPass& pass);
+
 }  // namespace orbelia::engine

@@ -106,17 +106,27 @@ void applyBlending(BlendingMode mode) {
   glAlphaFunc(GL_GREATER, 0);
 }
 
+// The material's texture, prepared and uploaded on first use.
+const GlTexture& materialTexture(const Material& material, const RenderPass& pass) {
+  return cachedRenderData<TextureCache>(material.renderCache,
+                                        [&] {
+                                          auto fresh = std::make_unique<TextureCache>();
+                                          fresh->texture = createTexture(material.texture, pass);
+                                          return fresh;
+                                        })
+      .texture;
+}
+
+void prepareMaterialTexture(const Material& material, const RenderPass& pass) {
+  if (material.texture.enabled()) materialTexture(material, pass);
+}
+
 bool bindMaterialTexture(const Material& material, RenderPass& pass) {
   if (!material.texture.enabled()) {
     glDisable(GL_TEXTURE_2D);
     return false;
   }
-  const TextureCache& cache = cachedRenderData<TextureCache>(material.renderCache, [&] {
-    auto fresh = std::make_unique<TextureCache>();
-    fresh->texture = createTexture(material.texture, pass);
-    return fresh;
-  });
-  glBindTexture(GL_TEXTURE_2D, cache.texture.name());
+  glBindTexture(GL_TEXTURE_2D, materialTexture(material, pass).name());
   glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, glTexEnvMode(material.texture.mode));
   glEnable(GL_TEXTURE_2D);
   return true;

@@ -20,6 +20,8 @@ void applyMaterial(const Material& material, RenderPass& pass);
 GlTexture createTexture(const Texture& texture, const RenderPass& pass);
 // Binds the material's texture (uploading it on first use); false when it has none.
 bool bindMaterialTexture(const Material& material, RenderPass& pass);
+// Makes the material's texture now, if it has one, instead of at its first drawing.
+void prepareMaterialTexture(const Material& material, const RenderPass& pass);
 // Sets blending and alpha test for a blending mode (alpha-0 fragments discarded when blended).
 void applyBlending(BlendingMode mode);
 

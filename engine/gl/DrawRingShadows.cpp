@@ -135,4 +135,9 @@ void drawRingShadowsOnSphere(const Sphere& sphere, RenderPass& pass) {
   }
 }
 
+void prepareRingShadowOnSphere(const Disk& disk, double sine, RenderPass& pass) {
+  // With the Sun in the ring plane no shadow is drawn, and none is made.
+  if (sine >= kEdgeOnSine) shadowMapFor(disk, disk.effectiveMaterial(), sine, pass);
+}
+
 }  // namespace orbelia::engine

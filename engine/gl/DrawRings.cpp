@@ -11,6 +11,7 @@
 
 #include "engine/TexturePrep.h"
 #include "engine/gl/DrawGeometry.h"
+#include "engine/gl/DrawRingShadows.h"
 
 namespace orbelia::engine {
 namespace {
@@ -54,8 +55,8 @@ const GlTexture& lightShareFor(const Disk& disk, const Material& material, Rende
 // The patch made for the light's elevation, turned about the ring's axis to where the light
 // is; its texture turns back with it, so that the patch darkens each pixel by the share of its
 // light that the ring makes there: a gap stays clear.
-void drawShadowPatch(const Disk& disk, const Material& material, const RingShadowGeometry& shadow,
-                     RenderPass& pass) {
+const GlDisplayList& shadowPatchFor(const Disk& disk, const Material& material,
+                                    const RingShadowGeometry& shadow, const RenderPass& pass) {
   RingLightCache& cache = ringLightCache(disk, material);
   const double sine = shadow.towardsLight.z;
   const bool current = cache.shadowPatch.valid() &&
@@ -82,6 +83,12 @@ void drawShadowPatch(const Disk& disk, const Material& material, const RingShado
     }
     glEndList();
   }
+  return cache.shadowPatch;
+}
+
+void drawShadowPatch(const Disk& disk, const Material& material, const RingShadowGeometry& shadow,
+                     RenderPass& pass) {
+  const GlDisplayList& patch = shadowPatchFor(disk, material, shadow, pass);
   const double turnDeg = radToDeg(std::atan2(shadow.towardsLight.y, shadow.towardsLight.x));
   // Black over the ring's share of each pixel: the ring keeps kRingShadowFloor of its light.
   // Laid on the ring, in its plane: drawn where the ring is, pulled towards the eye a little.
@@ -101,7 +108,7 @@ void drawShadowPatch(const Disk& disk, const Material& material, const RingShado
   glMatrixMode(GL_MODELVIEW);
   glPushMatrix();
   glRotated(turnDeg, 0, 0, 1);
-  cache.shadowPatch.call();
+  patch.call();
   glPopMatrix();
 }
 
@@ -210,12 +217,8 @@ RingLightCache& ringLightCache(const Disk& disk, const Material& material) {
   return cache;
 }
 
-bool bindRingTexture(const Material& material, RingLightCache& cache, GLint mode,
-                     RenderPass& pass) {
-  if (!material.texture.enabled()) {
-    glDisable(GL_TEXTURE_2D);
-    return false;
-  }
+const GlTexture& filteredRingTexture(const Material& material, RingLightCache& cache,
+                                     const RenderPass& pass) {
   if (!cache.filtered.valid()) {
     Texture filtered = material.texture;
     // One mipmap level at a time: much cheaper to sample than blending two, and enough to keep
@@ -223,7 +226,16 @@ bool bindRingTexture(const Material& material, RingLightCache& cache, GLint mode
     filtered.minFilter = MinFilter::miLinearMipmapNearest;
     cache.filtered = createTexture(filtered, pass);
   }
-  glBindTexture(GL_TEXTURE_2D, cache.filtered.name());
+  return cache.filtered;
+}
+
+bool bindRingTexture(const Material& material, RingLightCache& cache, GLint mode,
+                     RenderPass& pass) {
+  if (!material.texture.enabled()) {
+    glDisable(GL_TEXTURE_2D);
+    return false;
+  }
+  glBindTexture(GL_TEXTURE_2D, filteredRingTexture(material, cache, pass).name());
   glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, mode);
   glEnable(GL_TEXTURE_2D);
   return true;
@@ -341,6 +353,24 @@ void drawDisk(const Disk& disk, RenderPass& pass) {
   if (beginRingLight(disk, pass)) return;
   geometryList(disk.renderCache(), disk.geometryRevision(), pass, [&] { buildDisk(disk); }).call();
   endRingLight(disk, pass);
+}
+
+void prepareDiskGeometry(const Disk& disk, const RenderPass& pass) {
+  geometryList(disk.renderCache(), disk.geometryRevision(), pass, [&] { buildDisk(disk); });
+}
+
+void prepareRingLight(const Disk& disk, RenderPass& pass) {
+  const Material& material = disk.effectiveMaterial();
+  if (material.texture.enabled()) {
+    filteredRingTexture(material, ringLightCache(disk, material), pass);
+  }
+  RingShadowGeometry shadow;
+  if (!disk.shadowsWithParent || !ringShadowGeometry(disk, pass, shadow)) return;
+  // The shadows as the Sun stands now: it moves slowly enough for them to be current when
+  // the ring comes into view.
+  shadowPatchFor(disk, material, shadow, pass);
+  lightShareFor(disk, material, pass);
+  prepareRingShadowOnSphere(disk, std::abs(shadow.towardsLight.z), pass);
 }
 
 }  // namespace orbelia::engine

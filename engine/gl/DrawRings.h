@@ -19,6 +19,10 @@ namespace orbelia::engine {
 // Draws the disk; a whole ring about its planet with the planet's shadow on it, and thin on
 // screen as lines where its polygons would break into dots.
 void drawDisk(const Disk& disk, RenderPass& pass);
+// Make a disk's list, and a ring's filtered image and its shadows for the Sun as it stands
+// now, instead of at their first drawing.
+void prepareDiskGeometry(const Disk& disk, const RenderPass& pass);
+void prepareRingLight(const Disk& disk, RenderPass& pass);
 
 // The side of a ring's shadow map and light share in texels: the ring's finest gaps (a few
 // hundredths of its width) stay.
@@ -68,6 +72,9 @@ bool ringShadowGeometry(const Disk& disk, const RenderPass& pass, RingShadowGeom
 
 // Binds the ring's filtered image with the texture environment mode given; false (texturing
 // off) when the material has no texture.
+// The ring image's copy filtered one mipmap level at a time, made on first use.
+const GlTexture& filteredRingTexture(const Material& material, RingLightCache& cache,
+                                     const RenderPass& pass);
 bool bindRingTexture(const Material& material, RingLightCache& cache, GLint mode, RenderPass& pass);
 
 // The colour of the ring's face towards the eye before its texture, lit on the processor as

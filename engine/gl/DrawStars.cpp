@@ -2,9 +2,13 @@
 #include "engine/gl/DrawStars.h"
 
 #include <initializer_list>
+#include <span>
 #include <vector>
 
+#include "engine/LightGeometry.h"
+#include "engine/SkyRegions.h"
 #include "engine/gl/DrawMaterial.h"
+#include "engine/gl/RenderPass.h"
 
 namespace orbelia::engine {
 namespace {
@@ -25,23 +29,44 @@ constexpr GLenum kGlCoordReplace = 0x8862;
 constexpr float kFaintStarPx = 1.5f;
 constexpr float kPlainStarPx = 1.0f;
 
-// A dome's stars in two display lists: the faint ones as plain points, the larger ones to be
-// drawn round.
-struct StarsCache : RenderCache {
-  std::uint32_t revision = 0;
+// Cells per edge of the cube the stars are grouped by: 96 regions of at most about 25 degrees,
+// small against any view, few enough that asking which are in view costs next to nothing.
+constexpr int kStarCellsPerEdge = 4;
+
+// A region of the sky: its ball on the unit dome and its stars in two display lists, the faint
+// ones as plain points, the larger ones to be drawn round (either may be empty).
+struct StarRegion {
+  Vec3d centre;
+  double reach = 0;
   GlDisplayList plain;
   GlDisplayList round;
-  bool valid() const { return plain.valid() && round.valid(); }
+  bool inView = true;  // in the frame being drawn
+};
+
+// A dome's stars by region. Stars add their light to the sky, so the order they are drawn in
+// does not change the picture.
+struct StarsCache : RenderCache {
+  std::uint32_t revision = 0;
+  std::vector<StarRegion> regions;
+  bool complete = false;  // every list made
+  bool valid() const {
+    if (!complete) return false;
+    for (const StarRegion& r : regions) {
+      if (!r.plain.valid() || !r.round.valid()) return false;
+    }
+    return true;
+  }
 };
 
 bool isFaint(const SkyDomeStar& star) { return starPointSizePx(star.magnitude) <= kFaintStarPx; }
 
 // Stars of one kind in table order; size and colour set only where they change.
-void buildStars(const SkyDome& dome, bool faint) {
+void buildStars(const SkyDome& dome, std::span<const std::uint32_t> members, bool faint) {
   float lastSize = -1;
   std::uint32_t lastColor = 0;
   bool open = false;
-  for (const SkyDomeStar& star : dome.stars()) {
+  for (const std::uint32_t i : members) {
+    const SkyDomeStar& star = dome.stars()[i];
     if (isFaint(star) != faint) continue;
     const float size = faint ? kPlainStarPx : starPointSizePx(star.magnitude);
     if (size != lastSize) {
@@ -65,13 +90,24 @@ void buildStars(const SkyDome& dome, bool faint) {
 std::unique_ptr<StarsCache> compileStars(const SkyDome& dome, const RenderPass& pass) {
   auto cache = std::make_unique<StarsCache>();
   cache->revision = dome.starsRevision();
-  for (const bool faint : {true, false}) {
-    GlDisplayList& list = faint ? cache->plain : cache->round;
-    list = GlDisplayList::create(pass.glNames);
-    glNewList(list.name(), GL_COMPILE);
-    buildStars(dome, faint);
-    glEndList();
+  std::vector<Vec3d> directions;
+  directions.reserve(dome.stars().size());
+  for (const SkyDomeStar& star : dome.stars()) {
+    directions.push_back(SkyDome::starDirection(star.ra, star.dec));
   }
+  for (const SkyRegion& region : groupBySkyRegion(directions, kStarCellsPerEdge)) {
+    StarRegion& r = cache->regions.emplace_back();
+    r.centre = region.centre;
+    r.reach = region.reach;
+    for (const bool faint : {true, false}) {
+      GlDisplayList& list = faint ? r.plain : r.round;
+      list = GlDisplayList::create(pass.glNames);
+      glNewList(list.name(), GL_COMPILE);
+      buildStars(dome, region.members, faint);
+      glEndList();
+    }
+  }
+  cache->complete = true;
   return cache;
 }
 
@@ -177,16 +213,28 @@ GLuint roundPointTexture(PointAndLineLimits& limits,
 
 void drawStars(const SkyDome& dome, RenderPass& pass) {
   if (dome.stars().empty()) return;
-  const StarsCache& cache = cachedRenderData<StarsCache>(
+  StarsCache& cache = cachedRenderData<StarsCache>(
       dome.renderCache(), [&] { return compileStars(dome, pass); },
       [&](const StarsCache& c) { return c.revision == dome.starsRevision(); });
+  // Only the regions whose ball reaches into the view are sent: on a software GL every star
+  // sent costs its transformation even when it lies behind the eye.
+  const Matrix4d toEye = withoutTranslation(dome.absoluteMatrix()) * pass.viewRotation;
+  for (StarRegion& r : cache.regions) {
+    r.inView =
+        !pass.cullStarRegions || sphereInFrustum(toEye.transformPoint(r.centre) * pass.skyRadius,
+                                                 r.reach * pass.skyRadius, pass.frustum);
+  }
   applyBlending(BlendingMode::bmAdditive);
   glDisable(GL_POINT_SMOOTH);
   glDisable(GL_TEXTURE_2D);
-  cache.plain.call();
+  for (const StarRegion& r : cache.regions) {
+    if (r.inView) r.plain.call();
+  }
   const bool sprites = pass.roundPoints == RoundPoints::sprites && pass.pointsAndLines != nullptr;
   beginRoundPoints(sprites, pass);
-  cache.round.call();
+  for (const StarRegion& r : cache.regions) {
+    if (r.inView) r.round.call();
+  }
   endRoundPoints(sprites);
   glPointSize(1);
   applyBlending(BlendingMode::bmOpaque);

@@ -11,6 +11,7 @@
 #include "engine/Objects.h"
 #include "engine/gl/DrawGeometry.h"
 #include "engine/gl/DrawMaterial.h"
+#include "engine/gl/DrawRingShadows.h"
 #include "engine/gl/DrawRings.h"
 #include "engine/gl/DrawScreen.h"
 #include "engine/gl/DrawStars.h"
@@ -69,6 +70,7 @@ class GlRenderer final : public Renderer {
   void render(const Viewer& viewer, const Scene& scene, int surfaceWidthPx, int surfaceHeightPx,
               std::span<const ViewPort> views) override;
   void releaseResources(bool contextCurrent) override;
+  bool prepareAhead(const Scene& scene) override;
   std::size_t resourceCount() const override { return glNames_->size(); }
   bool softwareRasteriser() const override { return software_; }
 
@@ -78,6 +80,7 @@ class GlRenderer final : public Renderer {
 
   std::shared_ptr<GlNameRegistry> glNames_ = std::make_shared<GlNameRegistry>();
   bool queried_ = false;
+  bool prepared_ = false;  // prepareAhead found nothing left to make
   int maxTextureSizePx_ = 1024;
   bool anisotropic_ = false;
   bool software_ = false;
@@ -101,6 +104,45 @@ void GlRenderer::releaseResources(bool contextCurrent) {
   glNames_->releaseAll(contextCurrent);
   // A later context may be another implementation's.
   queried_ = false;
+  prepared_ = false;
+}
+
+// Each step makes what drawing the object would make first, one GL object at a time: the
+// caller's idle time is what lets the frames flow, so a step must stay short.
+bool GlRenderer::prepareAhead(const Scene& scene) {
+  if (!queried_ || prepared_) return false;
+  RenderPass pass;
+  pass.maxTextureSizePx = maxTextureSizePx_;
+  pass.anisotropic = anisotropic_;
+  pass.glNames = glNames_;
+  pass.sphereGrids = &sphereGrids_;
+  // The rings' shadows are worked out from the first light, as drawing does.
+  forEachInTree(scene.root(), [&pass](const SceneObject& o) {
+    const auto* light = dynamic_cast<const LightSource*>(&o);
+    if (pass.sun != nullptr || light == nullptr || !light->shining) return;
+    pass.sun = light;
+    pass.sunWorld = light->absolutePositionD();
+  });
+  const std::size_t before = glNames_->size();
+  const auto made = [&] { return glNames_->size() != before; };
+  forEachInTree(scene.root(), [&](const SceneObject& o) {
+    const auto* withMaterial = dynamic_cast<const MaterialObject*>(&o);
+    if (made() || withMaterial == nullptr) return;
+    const Material& material = withMaterial->effectiveMaterial();
+    prepareMaterialTexture(material, pass);
+    if (!made() && material.nightLights != nullptr) {
+      prepareMaterialTexture(*material.nightLights, pass);
+    }
+    if (const auto* sphere = dynamic_cast<const Sphere*>(&o); sphere != nullptr && !made()) {
+      prepareSphereGeometry(*sphere, pass);
+    }
+    if (const auto* disk = dynamic_cast<const Disk*>(&o); disk != nullptr && !made()) {
+      prepareDiskGeometry(*disk, pass);
+      if (!made()) prepareRingLight(*disk, pass);
+    }
+  });
+  prepared_ = !made();
+  return made();
 }
 
 // What a pass takes of the viewer alone.
@@ -130,6 +172,7 @@ RenderPass GlRenderer::makePass(const Viewer& viewer, const ViewPort& view) {
   pass.roundPoints = viewer.roundPoints.value_or(pointsAndLines_.roundPoints);
   pass.pointsAndLines = &pointsAndLines_;
   pass.drawsHud = view.primary;
+  pass.cullStarRegions = viewer.cullStarRegions;
   pass.sphereGrids = &sphereGrids_;
   return pass;
 }

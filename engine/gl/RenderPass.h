@@ -47,6 +47,7 @@ struct RenderPass {
   PointAndLineLimits* pointsAndLines = nullptr;  // the viewer's, for the GL at hand
   bool screenProjection = false;                 // the HUD's pixel projection is loaded
   bool drawsHud = true;                          // the primary view: the only one with the HUD
+  bool cullStarRegions = true;                   // stars sent only for the sky regions in view
   Color ambient{0.2f, 0.2f, 0.2f, 1};            // the global ambient light
   // The lights set up for the view, from GL_LIGHT0 on; the first is the Sun, which shadows
   // and glows are worked out from.
