@@ -56,6 +56,8 @@ class Viewer {
   Color ambientColor{0.2f, 0.2f, 0.2f, 1};  // global ambient light
   // The window library's button-face grey (212, 208, 200), seen only where no sky covers.
   Color backgroundColor{212 / 255.0f, 208 / 255.0f, 200 / 255.0f, 1};
+  // The surface outside every view (monitors left dark); unset, the background colour.
+  std::optional<Color> surroundColor;
   // How stars are made round; unset, the first frame large enough to probe decides.
   std::optional<RoundPoints> roundPoints;
 

@@ -17,6 +17,7 @@
 #include "engine/Viewer.h"
 #include "form/MonitorLayout.h"
 #include "form/Settings.h"
+#include "form/TextDrift.h"
 #include "host/ScreenSaver.h"
 #include "platform/Platform.h"
 #include "scene/SolarSystem.h"
@@ -100,6 +101,8 @@ class TForm1 {
   bool ShowHud() const { return FShowHud; }
   bool HookKeyboard() const { return FHookKeyboard; }
   bool SpareFlag() const { return FSpareFlag; }
+  // The Display page's settings as this run shows them (stored, or overridden by an option).
+  const DisplaySettings& Display() const { return display_; }
   bool ConstellationsVisible() const;
   bool HudVisible() const;
   float FocalLength() const;
@@ -135,6 +138,11 @@ class TForm1 {
   // Reads the monitors again and lays out the views and the HUD for them.
   void UpdateMonitorLayout();
   const engine::BitmapFont* HudFontFor(int scalePercent);
+  // Lays the HUD panel and its lines out for the current scale, clock line and drift.
+  void PlaceHud();
+  // Moves the texts to where the slow drift has them now (when the user wants them moving).
+  void UpdateTextDrift(double nowS);
+  void UpdateClockText();
 
   platform::Platform& platform_;
   std::unique_ptr<platform::Form> window_;
@@ -153,6 +161,8 @@ class TForm1 {
   std::vector<MonitorView> monitorViews_;
   std::vector<engine::ViewPort> frameViews_;  // the monitor views as the renderer takes them
   int hudScalePercent_ = 100;
+  DisplaySettings display_;
+  TextDrift textDrift_;  // where the texts stand from their place now, in screen pixels
 
   RandomGenerator random_;
   double lastFrameSeconds_ = -1.0e9;

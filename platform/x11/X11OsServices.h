@@ -31,6 +31,7 @@ class X11OsServices final : public OsServices {
   void showMessage(const std::string& text) override;
   void reportProblem(const std::string& text) override;
   std::unique_ptr<Timer> createTimer() override;
+  std::string formatLocalTimeNow() const override;
 
  private:
   X11Session& session_;

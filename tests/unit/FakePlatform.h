@@ -294,6 +294,7 @@ class FakeOs : public platform::OsServices {
     timers.push_back(timer.get());
     return timer;
   }
+  std::string formatLocalTimeNow() const override { return localTime; }
 
   std::vector<std::string> arguments;
   std::set<std::string> ownMutexNames;
@@ -311,6 +312,7 @@ class FakeOs : public platform::OsServices {
   double seconds = 1.0;
   std::vector<FakeTimer*> timers;
   std::vector<std::string> problems;
+  std::string localTime = "13.05.07";  // as a user's locale might write the time of day
 
  private:
   EventLog& log_;
