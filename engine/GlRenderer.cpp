@@ -13,6 +13,7 @@
 #include "engine/ObjectVisitor.h"
 #include "engine/Objects.h"
 #include "engine/RenderPass.h"
+#include "platform/GlDescription.h"
 
 namespace orbelia::engine {
 namespace {
@@ -123,6 +124,7 @@ class GlRenderer final : public Renderer {
               std::span<const ViewPort> views) override;
   void releaseResources(bool contextCurrent) override;
   std::size_t resourceCount() const override { return glNames_->size(); }
+  bool softwareRasteriser() const override { return software_; }
 
  private:
   void queryCapabilities();
@@ -132,6 +134,7 @@ class GlRenderer final : public Renderer {
   bool queried_ = false;
   int maxTextureSizePx_ = 1024;
   bool anisotropic_ = false;
+  bool software_ = false;
   PointAndLineLimits pointsAndLines_;
   std::vector<std::vector<const SceneObject*>> orderScratch_;
   NightLightsMeshes nightLightsMeshes_;
@@ -145,6 +148,7 @@ void GlRenderer::queryCapabilities() {
   const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
   const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
   anisotropic_ = useAnisotropicFiltering(extensions, renderer);
+  software_ = platform::isSoftwareRenderer(renderer);
   queryPointAndLineLimits(pointsAndLines_);
 }
 

@@ -40,6 +40,8 @@ class Renderer {
   virtual void releaseResources(bool /*contextCurrent*/) {}
   // How many GL objects it holds now.
   virtual std::size_t resourceCount() const { return 0; }
+  // The GL it last drew with is a software rasteriser (the processor draws every pixel).
+  virtual bool softwareRasteriser() const { return false; }
 };
 
 class Viewer {
@@ -75,6 +77,8 @@ class Viewer {
   double measuredFrameRate(double nowS) const;
   void resetFrameRateCounter(double nowS);
   std::uint64_t framesRendered() const { return framesTotal_; }
+  // Known once a frame has been drawn; false before.
+  bool softwareRasteriser() const { return renderer_ && renderer_->softwareRasteriser(); }
 
  private:
   Scene& scene_;

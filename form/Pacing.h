@@ -24,4 +24,21 @@ FramePacing choosePacing(FrameRateChoice choice, const platform::PowerFacts& pow
                          bool softwareRenderer, bool remoteSession,
                          std::optional<std::uint32_t> delayOverrideUs);
 
+// The longest cadencer step for a frame interval: the usual 0.05 s, or enough for one slow
+// frame, so that frames paced at 15 a second lose no real time to the cap.
+double maxStepSecondsFor(std::uint32_t frameIntervalUs);
+
+// Real time cut into whole tour steps of 1/60 s, so that the tour moves alike at any frame
+// rate: a frame may hold several steps or none, and what is left over waits for the next.
+class FixedSteps {
+ public:
+  static constexpr double kStepS = 1.0 / 60.0;
+  // The whole steps that `elapsedS` and the time carried from before hold.
+  int advance(double elapsedS);
+  double carriedS() const { return carriedS_; }
+
+ private:
+  double carriedS_ = 0;
+};
+
 }  // namespace orbelia::form

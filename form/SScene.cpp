@@ -22,6 +22,11 @@ constexpr double kMaxStepSeconds = 0.05;
 // The dialog's frame-rate list shows the choices in their declared order.
 static_assert(std::size(dialog::kFrameRateChoices) == 4 &&
               static_cast<int>(FrameRateChoice::Fps15) == 3);
+// How often the power source and the session are looked at: a change of power can wait that
+// long, and reading them every frame would cost more than it spares.
+constexpr double kPacingCheckSeconds = 3;
+// While the display sleeps the loop only looks again now and then (and at every message).
+constexpr int kAsleepLookMs = 1000;
 
 }  // namespace
 
@@ -35,9 +40,14 @@ double RandomGenerator::Random() { return std::generate_canonical<double, 53>(en
 TForm1::TForm1(platform::Platform& platform, FormServices services)
     : platform_(platform),
       overrides_(services.overrides),
-      frameIntervalS_(services.frameIntervalUs * 1.0e-6),
+      runFrameIntervalUs_(services.frameIntervalUs),
+      frameRateChoice_(services.frameRate),
       showFrameRate_(services.showFrameRate),
       propertiesDialog_(std::move(services.propertiesDialog)) {
+  // A frame rate the entry fixes for the run goes before the stored one, as a run option does.
+  if (!overrides_.frameRate && services.frameRate != FrameRateChoice::Automatic) {
+    overrides_.frameRate = services.frameRate;
+  }
   // The components, with their designed settings, in declaration order.
   window_ = platform_.createForm();
   window_->setCaption(kFormCaption);
@@ -66,7 +76,7 @@ TForm1::TForm1(platform::Platform& platform, FormServices services)
   GLCadencer1_.setScene(&GLScene1_);
   GLCadencer1_.maxDeltaTimeS = kMaxStepSeconds;
   GLCadencer1_.onProgress = [this](double deltaTimeS, double newTimeS) {
-    GLCadencer1Progress(deltaTimeS, newTimeS);
+    TourProgress(deltaTimeS, newTimeS);
   };
 
   Timer1_ = platform_.os.createTimer();
@@ -129,6 +139,7 @@ void TForm1::LoadSettings() {
   FShowHud = shown.showHud;
   FSpareFlag = shown.spareFlag;
   display_ = applyOverrides(readDisplaySettings(platform_.settings, report), overrides_);
+  frameRateChoice_ = display_.frameRate;
   const auto focal = static_cast<float>(shown.focalLength);
   objects_.GLCamera1->setFocalLength(focal);
   // The camera refuses a focal length it cannot show (not above 0, not a finite number).
@@ -238,7 +249,11 @@ void TForm1::FormShow() {
 
 int TForm1::Idle() {
   if (!GLCadencer1_.enabled) return platform::Application::kWaitForMessage;
+  // Nobody sees a frame on a sleeping display: nothing is stepped or drawn until it wakes, and
+  // the cadencer's cap then keeps the pause out of simulated time.
+  if (!window_->displayAwake()) return kAsleepLookMs;
   const double now = platform_.os.highResSeconds();
+  UpdatePacing(now);
   const double dueSeconds = lastFrameSeconds_ + frameIntervalS_;
   if (now < dueSeconds) return static_cast<int>(std::ceil((dueSeconds - now) * 1000.0));
   lastFrameSeconds_ = now;
@@ -248,6 +263,18 @@ int TForm1::Idle() {
   UpdateFrameRateText(now);
   RenderFrame();
   return 0;
+}
+
+void TForm1::UpdatePacing(double nowS) {
+  // The renderer knows its kind after the first frame: the pace follows at once.
+  const bool software = GLSceneViewer1_->softwareRasteriser();
+  if (nowS < nextPacingCheckS_ && software == pacedForSoftware_) return;
+  nextPacingCheckS_ = nowS + kPacingCheckSeconds;
+  pacedForSoftware_ = software;
+  const FramePacing pacing = choosePacing(frameRateChoice_, platform_.os.powerFacts(), software,
+                                          platform_.os.remoteSession(), runFrameIntervalUs_);
+  frameIntervalS_ = pacing.frameIntervalUs * 1.0e-6;
+  GLCadencer1_.maxDeltaTimeS = maxStepSecondsFor(pacing.frameIntervalUs);
 }
 
 void TForm1::UpdateFrameRateText(double nowS) {

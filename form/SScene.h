@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <utility>
@@ -16,6 +17,7 @@
 #include "engine/Scene.h"
 #include "engine/Viewer.h"
 #include "form/MonitorLayout.h"
+#include "form/Pacing.h"
 #include "form/Settings.h"
 #include "form/TextDrift.h"
 #include "host/ScreenSaver.h"
@@ -40,8 +42,13 @@ struct FormServices {
   dialog::PropertiesDialogFactory propertiesDialog = nullptr;
   // Settings given for this run only (the Linux options); none on Windows.
   SettingsOverrides overrides{};
-  // Microseconds from the start of one frame to the next; 0 draws as often as the loop runs.
-  std::uint32_t frameIntervalUs = kDefaultFrameIntervalUs;
+  // Microseconds from the start of one frame to the next for this run (the Linux -delay); 0
+  // draws as often as the loop runs. It wins over the frame-rate choice; none leaves the pace
+  // to the choice and the machine.
+  std::optional<std::uint32_t> frameIntervalUs = {};
+  // The frame rate for this run; Automatic leaves it to the stored setting (or the run's
+  // -frame-rate option), the others go before it.
+  FrameRateChoice frameRate = FrameRateChoice::Automatic;
   // The measured frame rate in the lower-left corner, as XScreenSaver's hacks show it.
   bool showFrameRate = false;
 };
@@ -121,6 +128,8 @@ class TForm1 {
   const std::vector<MonitorView>& MonitorViews() const { return monitorViews_; }
   // The HUD's scale in percent of its 96-DPI design, from the primary view's monitor.
   int HudScalePercent() const { return hudScalePercent_; }
+  // The pace the frames are drawn at now, in seconds from one to the next.
+  double FrameIntervalS() const { return frameIntervalS_; }
 
  private:
   void LoadSettings();
@@ -132,6 +141,10 @@ class TForm1 {
   void MoveBodies(float h);
   void EndRequest();
   void UpdateFrameRateText(double nowS);
+  // Cuts a cadencer step into the tour's fixed steps, each one GLCadencer1Progress.
+  void TourProgress(double deltaTimeS, double newTimeS);
+  // Chooses the frame interval again when it is time to look at the machine's state.
+  void UpdatePacing(double nowS);
   void RenderFrame();
   // Lets go of the GL objects made for the scene before their context goes.
   void ReleaseGraphics(bool contextCurrent);
@@ -171,6 +184,12 @@ class TForm1 {
   SettingsOverrides overrides_;
   StoredSettings loadedSettings_;
   double frameIntervalS_ = kDefaultFrameIntervalUs * 1.0e-6;
+  // The pace: the run's own frame interval, else the choice, looked at again now and then.
+  std::optional<std::uint32_t> runFrameIntervalUs_;
+  FrameRateChoice frameRateChoice_ = FrameRateChoice::Automatic;
+  double nextPacingCheckS_ = -1.0e9;
+  bool pacedForSoftware_ = false;
+  FixedSteps tourSteps_;
   bool showFrameRate_ = false;
   // Start of the frame-rate overlay's current one-second count: clock reading and frames.
   double frameRateSinceS_ = -1;

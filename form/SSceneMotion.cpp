@@ -21,6 +21,11 @@ void TForm1::GLCadencer1Progress(double deltaTimeS, double) {
   MoveBodies(h);
 }
 
+void TForm1::TourProgress(double deltaTimeS, double newTimeS) {
+  const int steps = tourSteps_.advance(deltaTimeS);
+  for (int i = 0; i < steps; ++i) GLCadencer1Progress(FixedSteps::kStepS, newTimeS);
+}
+
 void TForm1::MoveBodies(float h) {
   for (const MotionRow& row : kMotionTable) {
     engine::Sphere& body = *(objects_.*row.body);

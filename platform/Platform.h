@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Power.h"
 #include "platform/Rect.h"
 
 namespace orbelia::platform {
@@ -76,6 +77,11 @@ class Form {
   // GL: the context bound to this window, current while drawing a frame.
   virtual bool makeCurrent() = 0;
   virtual void swapBuffers() = 0;
+
+  // False while the system has the display powered down or blanked: nobody sees a frame. The
+  // backend learns it from the system's notifications (or looks about once a second), and the
+  // loop wakes for each change it is told of.
+  virtual bool displayAwake() = 0;
 
   // Events. A key press carries the typed character; handlers may not change it.
   std::function<void(char& key)> onKeyPress;
@@ -215,6 +221,10 @@ class OsServices {
   // The local time now as the user's locale writes a time of day (hours, minutes, seconds);
   // empty when the system cannot tell.
   virtual std::string formatLocalTimeNow() const = 0;
+  // What powers the machine, read from the system at each call: callers space their calls out.
+  virtual PowerFacts powerFacts() const = 0;
+  // A remote desktop session, where the system can tell; false where it cannot.
+  virtual bool remoteSession() const = 0;
 };
 
 // One backend's services, handed to the form at creation.

@@ -110,7 +110,8 @@ constexpr OptionRow kOptions[] = {
         "-delay", "USEC", true, 0, kLongestDelayUs, form::kDefaultFrameIntervalUs,
         [](RunSettings& run, double value) { run.delayUs = static_cast<std::uint32_t>(value); },
         "microseconds from one frame to the next, 0 to 100000\n"
-        "(default 16667, 60 frames a second; 0: no pause)"),
+        "(default: the frame rate setting, 16667 or 33333\n"
+        "where frames are dear; 0: no pause)"),
     toggleRow(
         "-fps", false, [](RunSettings& run, double on) { run.showFrameRate = on != 0; },
         "show the frame rate in the lower-left corner (default off)"),

@@ -15,7 +15,8 @@ namespace orbelia::app::x11 {
 
 // What the options decide for the form: how it paces and what it shows in this run.
 struct RunSettings {
-  std::uint32_t delayUs = form::kDefaultFrameIntervalUs;  // from one frame to the next
+  // From one frame to the next; none: the frame-rate setting and the machine decide.
+  std::optional<std::uint32_t> delayUs;
   bool showFrameRate = false;
   form::SettingsOverrides overrides;  // shown in this run, never stored
 };

@@ -213,7 +213,14 @@ LRESULT Win32Form::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       break;
     case WM_CREATE:
       glContext_ = GlContext(hwnd());
+      displayPower_ = DisplayPowerNotification(hwnd());
       return 0;
+    case WM_POWERBROADCAST:
+      if (const std::optional<bool> on = displayOnFrom(wParam, lParam)) {
+        displayOn_ = *on;
+        return TRUE;
+      }
+      break;
     case WM_CHAR:
       if (onKeyPress) {
         char key = static_cast<char>(wParam);
@@ -268,6 +275,7 @@ LRESULT Win32Form::onDestroy() {
     callGuarded("context ending", [&] { onContextEnding(current); });
   }
   glContext_ = GlContext();
+  displayPower_ = DisplayPowerNotification();
   visible_ = false;
   // The preview host destroyed its window and ours with it. The application ends whatever
   // the handler does.

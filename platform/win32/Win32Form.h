@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/Platform.h"
+#include "platform/win32/DisplayPower.h"
 #include "platform/win32/GlContext.h"
 #include "platform/win32/WindowBase.h"
 #include "platform/win32/WindowClass.h"
@@ -42,6 +43,7 @@ class Win32Form final : public Form, private WindowBase {
   void sendClose() override;
   bool makeCurrent() override;
   void swapBuffers() override;
+  bool displayAwake() override { return displayOn_; }
 
  private:
   enum class NativeState { notCreated, alive, destroyed };
@@ -66,6 +68,8 @@ class Win32Form final : public Form, private WindowBase {
   const WindowClass& windowClass_;
   NativeState state_ = NativeState::notCreated;
   GlContext glContext_;
+  DisplayPowerNotification displayPower_;
+  bool displayOn_ = true;
   // True while this object itself destroys the window (close, destructor).
   bool destroyingItself_ = false;
 

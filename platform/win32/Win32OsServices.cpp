@@ -134,4 +134,20 @@ std::string Win32OsServices::formatLocalTimeNow() const {
   return std::string(text, static_cast<std::size_t>(std::max(bytes, 0)));
 }
 
+PowerFacts Win32OsServices::powerFacts() const {
+  PowerFacts facts;
+  SYSTEM_POWER_STATUS status{};
+  if (!GetSystemPowerStatus(&status)) return facts;
+  // SystemStatusFlag, named Reserved1 in older headers: bit 0 while the battery saver is on.
+  constexpr BYTE kBatterySaverOn = 0x01;
+  if ((status.Reserved1 & kBatterySaverOn) != 0) {
+    facts.source = PowerSource::batterySaver;
+  } else if (status.ACLineStatus == 0) {  // 1 online, 255 unknown
+    facts.source = PowerSource::battery;
+  }
+  return facts;
+}
+
+bool Win32OsServices::remoteSession() const { return GetSystemMetrics(SM_REMOTESESSION) != 0; }
+
 }  // namespace orbelia::platform::win32

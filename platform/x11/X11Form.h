@@ -67,6 +67,7 @@ class X11Form final : public Form {
   void sendClose() override;
   bool makeCurrent() override;
   void swapBuffers() override;
+  bool displayAwake() override { return session_.displaySleep().awake(); }
 
   // Whether the event is about this form's window or the foreign window it lives in.
   bool concerns(const XEvent& event) const;

@@ -3,31 +3,11 @@
 
 #include <X11/extensions/Xinerama.h>
 #include <X11/extensions/Xrandr.h>
-#include <dlfcn.h>
+
+#include "platform/x11/SharedLibrary.h"
 
 namespace orbelia::platform::x11 {
 namespace {
-
-// A shared library opened for one query. It stays mapped after dlclose (RTLD_NODELETE): an X
-// extension library hooks itself into the display, and XCloseDisplay calls it at the end.
-class SharedLibrary {
- public:
-  explicit SharedLibrary(const char* name)
-      : handle_(dlopen(name, RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE)) {}
-  ~SharedLibrary() {
-    if (handle_ != nullptr) dlclose(handle_);
-  }
-  SharedLibrary(const SharedLibrary&) = delete;
-  SharedLibrary& operator=(const SharedLibrary&) = delete;
-
-  template <typename Function>
-  Function find(const char* name) const {
-    return handle_ == nullptr ? nullptr : reinterpret_cast<Function>(dlsym(handle_, name));
-  }
-
- private:
-  void* handle_;
-};
 
 // RandR 1.5 monitors: the server's own list, which the desktop's settings arrange.
 std::vector<Monitor> randrMonitors(Display* display, int screen) {

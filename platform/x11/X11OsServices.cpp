@@ -10,10 +10,12 @@
 #include <cerrno>
 #include <cstddef>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 
 #include "platform/x11/FileDescriptor.h"
+#include "platform/x11/PowerSupply.h"
 #include "platform/x11/X11Monitors.h"
 #include "platform/x11/X11Timer.h"
 
@@ -138,6 +140,11 @@ std::string X11OsServices::formatLocalTimeNow() const {
   char text[80];
   const std::size_t length = std::strftime(text, sizeof text, "%X", &local);
   return std::string(text, length);
+}
+
+PowerFacts X11OsServices::powerFacts() const {
+  const char* root = std::getenv(kPowerSupplyRootVariable);
+  return readPowerSupplies(root != nullptr && *root != '\0' ? root : kPowerSupplyRoot);
 }
 
 }  // namespace orbelia::platform::x11

@@ -27,7 +27,8 @@ X11Session::X11Session(DisplayConnection display, X11Options options)
       options_(std::move(options)),
       screen_(DefaultScreen(display_.get())),
       root_(RootWindow(display_.get(), screen_)),
-      atoms_(display_.get()) {}
+      atoms_(display_.get()),
+      displaySleep_(display_.get(), root_) {}
 
 Window X11Session::embedTarget() const {
   if (options_.embedIn != 0) return static_cast<Window>(options_.embedIn);
@@ -40,6 +41,7 @@ void X11Session::removeForm(X11Form* form) {
 }
 
 void X11Session::dispatch(XEvent& event) {
+  if (displaySleep_.handleEvent(event)) return;
   // A handler may destroy a form: route from a snapshot of the live ones.
   const auto forms = forms_;
   for (X11Form* form : forms) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/Platform.h"
+#include "platform/x11/X11DisplaySleep.h"
 #include "platform/x11/X11Options.h"
 #include "platform/x11/X11Timer.h"
 
@@ -62,6 +63,7 @@ class X11Session {
   const X11Options& options() const { return options_; }
   const Atoms& atoms() const { return atoms_; }
   TimerQueue& timers() { return timers_; }
+  DisplaySleepWatch& displaySleep() { return displaySleep_; }
 
   // The window to draw inside of, from the options (0: none).
   Window embedTarget() const;
@@ -85,6 +87,7 @@ class X11Session {
   int screen_;
   Window root_;
   Atoms atoms_;
+  DisplaySleepWatch displaySleep_;
   TimerQueue timers_;
   std::vector<X11Form*> forms_;
   std::string applicationTitle_;

@@ -97,6 +97,8 @@ class FakeForm : public platform::Form {
   // Without a GL surface (the unit tests) nothing is drawn; a render test binds its own.
   bool makeCurrent() override { return glSurface ? glSurface() : false; }
   void swapBuffers() override {}
+  // As a backend answers from the system's notifications or its once-a-second look.
+  bool displayAwake() override { return awake; }
 
   // Simulates the user typing a character into the window.
   void type(char key) {
@@ -109,6 +111,7 @@ class FakeForm : public platform::Form {
   bool cursorHidden_ = false, keyPreview_ = false, closed_ = false;
   platform::WindowHandle parent_ = 0;
   std::function<bool()> glSurface;
+  bool awake = true;  // the display is powered and not blanked
   const std::vector<platform::Monitor>* desktop = nullptr;  // the monitors it would cover
 
  private:
@@ -295,6 +298,11 @@ class FakeOs : public platform::OsServices {
     return timer;
   }
   std::string formatLocalTimeNow() const override { return localTime; }
+  platform::PowerFacts powerFacts() const override {
+    ++powerReads;
+    return power;
+  }
+  bool remoteSession() const override { return remote; }
 
   std::vector<std::string> arguments;
   std::set<std::string> ownMutexNames;
@@ -313,6 +321,9 @@ class FakeOs : public platform::OsServices {
   std::vector<FakeTimer*> timers;
   std::vector<std::string> problems;
   std::string localTime = "13.05.07";  // as a user's locale might write the time of day
+  platform::PowerFacts power;
+  bool remote = false;
+  mutable int powerReads = 0;
 
  private:
   EventLog& log_;

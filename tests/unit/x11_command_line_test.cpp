@@ -156,7 +156,7 @@ TEST(LinuxCommandLine, UsageNamesEveryOption) {
 
 // What a run shows: the frame interval, the overlay and the settings that hold for the run.
 struct Shown {
-  std::uint32_t delayUs;
+  std::optional<std::uint32_t> delayUs;
   bool fps;
   std::optional<double> focalLength;
   std::optional<bool> constellations, hud;
@@ -167,35 +167,35 @@ TEST(LinuxCommandLine, SettingOptionsDecideWhatTheRunShows) {
     std::vector<std::string> arguments;
     Shown expected;
   };
-  constexpr std::uint32_t k60 = form::kDefaultFrameIntervalUs;
+  constexpr std::optional<std::uint32_t> kPaced;  // no delay: the saver paces itself
   // Columns: delay (us), overlay, then focal length, figures and HUD for this run ({}: as stored).
   const Case cases[] = {
-      // Nothing given: 60 frames a second, no overlay, the stored settings.
-      {{}, {k60, false, {}, {}, {}}},
+      // Nothing given: the saver's own pace, no overlay, the stored settings.
+      {{}, {kPaced, false, {}, {}, {}}},
       {{"-delay", "0"}, {0, false, {}, {}, {}}},
       {{"-delay", "100000"}, {100000, false, {}, {}, {}}},
       {{"--delay", "30000"}, {30000, false, {}, {}, {}}},
       {{"-delay", "007"}, {7, false, {}, {}, {}}},
-      {{"-fps"}, {k60, true, {}, {}, {}}},
-      {{"--fps"}, {k60, true, {}, {}, {}}},
-      {{"-no-fps"}, {k60, false, {}, {}, {}}},
-      {{"-focal-length", "30"}, {k60, false, 30.0, {}, {}}},
-      {{"-focal-length", "70"}, {k60, false, 70.0, {}, {}}},
-      {{"--focal-length", "42.5"}, {k60, false, 42.5, {}, {}}},
-      {{"-focal-length", "50.000"}, {k60, false, 50.0, {}, {}}},
-      {{"-constellations"}, {k60, false, {}, true, {}}},
-      {{"-no-constellations"}, {k60, false, {}, false, {}}},
-      {{"--no-constellations"}, {k60, false, {}, false, {}}},
-      {{"-hud"}, {k60, false, {}, {}, true}},
-      {{"-no-hud"}, {k60, false, {}, {}, false}},
+      {{"-fps"}, {kPaced, true, {}, {}, {}}},
+      {{"--fps"}, {kPaced, true, {}, {}, {}}},
+      {{"-no-fps"}, {kPaced, false, {}, {}, {}}},
+      {{"-focal-length", "30"}, {kPaced, false, 30.0, {}, {}}},
+      {{"-focal-length", "70"}, {kPaced, false, 70.0, {}, {}}},
+      {{"--focal-length", "42.5"}, {kPaced, false, 42.5, {}, {}}},
+      {{"-focal-length", "50.000"}, {kPaced, false, 50.0, {}, {}}},
+      {{"-constellations"}, {kPaced, false, {}, true, {}}},
+      {{"-no-constellations"}, {kPaced, false, {}, false, {}}},
+      {{"--no-constellations"}, {kPaced, false, {}, false, {}}},
+      {{"-hud"}, {kPaced, false, {}, {}, true}},
+      {{"-no-hud"}, {kPaced, false, {}, {}, false}},
       // Given again, the last counts, as with the modes.
       {{"-delay", "10", "-delay", "20"}, {20, false, {}, {}, {}}},
-      {{"-fps", "-no-fps"}, {k60, false, {}, {}, {}}},
-      {{"-no-fps", "-fps"}, {k60, true, {}, {}, {}}},
-      {{"-hud", "-no-hud", "-hud"}, {k60, false, {}, {}, true}},
-      {{"-focal-length", "35", "-focal-length", "65"}, {k60, false, 65.0, {}, {}}},
+      {{"-fps", "-no-fps"}, {kPaced, false, {}, {}, {}}},
+      {{"-no-fps", "-fps"}, {kPaced, true, {}, {}, {}}},
+      {{"-hud", "-no-hud", "-hud"}, {kPaced, false, {}, {}, true}},
+      {{"-focal-length", "35", "-focal-length", "65"}, {kPaced, false, 65.0, {}, {}}},
       // Mixed with a mode, in any order.
-      {{"-fps", "-root", "-no-hud", "-focal-length", "35"}, {k60, true, 35.0, {}, false}},
+      {{"-fps", "-root", "-no-hud", "-focal-length", "35"}, {kPaced, true, 35.0, {}, false}},
   };
   for (const Case& c : cases) {
     std::string label;
