@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 #include <set>
 #include <utility>
 
@@ -226,6 +227,35 @@ TEST(Clock, AnOptionForTheRunWinsOverTheStoredSettingAndIsNotStored) {
   const auto& stored = fake.settings.keys.at(settingsKeyPath());
   EXPECT_EQ(platform::dwordOf(stored.at(showTimeValueName())), 0u);
   EXPECT_EQ(stored.count(showOnValueName()), 0u);
+}
+
+TEST(FrameRateSetting, TheStoredChoicePacesTheSaverUnlessTheRunSaysOtherwise) {
+  struct Case {
+    const char* name;
+    std::optional<platform::StoredValue> stored;
+    std::optional<FrameRateChoice> option;
+    double framesPerSecond;
+  };
+  const Case cases[] = {
+      {"nothing stored: automatic, 60 on mains", std::nullopt, std::nullopt, 60},
+      {"15 stored", FakeSettingsStore::dword(15), std::nullopt, 15},
+      {"30 stored", FakeSettingsStore::dword(30), std::nullopt, 30},
+      {"45 stored, no choice: automatic", FakeSettingsStore::dword(45), std::nullopt, 60},
+      {"15 stored, 60 for the run", FakeSettingsStore::dword(15), FrameRateChoice::Fps60, 60},
+      {"15 stored, automatic for the run", FakeSettingsStore::dword(15), FrameRateChoice::Automatic,
+       60},
+  };
+  for (const Case& c : cases) {
+    FakePlatform fake;
+    if (c.stored) fake.settings.keys[settingsKeyPath()][frameRateValueName()] = *c.stored;
+    fake.os.arguments = {"/s"};
+    FormServices services;
+    services.overrides.frameRate = c.option;
+    TForm1 form(fake.platform, std::move(services));
+    form.Window().setVisible(true);
+    form.Idle();
+    EXPECT_NEAR(1.0 / form.FrameIntervalS(), c.framesPerSecond, 0.1) << c.name;
+  }
 }
 
 }  // namespace
