@@ -66,6 +66,8 @@ class Viewer {
   // Stars sent only for the regions of the sky in view; off, every star is sent, which draws
   // the same picture at more cost (for comparing the two).
   bool cullStarRegions = true;
+  // The surface outside every view (monitors left dark); unset, the background colour.
+  std::optional<Color> surroundColor;
   // How stars are made round; unset, the first frame large enough to probe decides.
   std::optional<RoundPoints> roundPoints;
 

@@ -29,8 +29,8 @@ const platform::Monitor* primaryOf(const std::vector<platform::Monitor>& monitor
 }  // namespace
 
 std::vector<MonitorView> layoutMonitorViews(const std::vector<platform::Monitor>& monitors,
-                                            const platform::Rect& clientOnDesktop,
-                                            bool perMonitor) {
+                                            const platform::Rect& clientOnDesktop, bool perMonitor,
+                                            bool primaryOnly) {
   const platform::Rect client{0, 0, std::max(0, clientOnDesktop.width()),
                               std::max(0, clientOnDesktop.height())};
   const platform::Monitor* primary = primaryOf(monitors);
@@ -62,6 +62,7 @@ std::vector<MonitorView> layoutMonitorViews(const std::vector<platform::Monitor>
   if (first == views.end()) first = views.begin();
   first->primary = true;
   std::rotate(views.begin(), first, first + 1);
+  if (primaryOnly) views.resize(1);
   return views;
 }
 

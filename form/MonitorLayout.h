@@ -21,7 +21,9 @@ struct MonitorView {
 // the primary monitor's first; monitors showing the same pixels (mirrored) count once. Otherwise,
 // or when no monitor meets the window, one view of the whole client area. A view without a
 // primary monitor in it takes the first monitor's place; a DPI of 0 counts as 96.
+// primaryOnly keeps only the view with the HUD: the other monitors are left black.
 std::vector<MonitorView> layoutMonitorViews(const std::vector<platform::Monitor>& monitors,
-                                            const platform::Rect& clientOnDesktop, bool perMonitor);
+                                            const platform::Rect& clientOnDesktop, bool perMonitor,
+                                            bool primaryOnly = false);
 
 }  // namespace orbelia::form

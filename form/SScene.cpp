@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 
 #include "engine/BitmapFont.h"
 #include "engine/Viewer.h"
@@ -18,6 +19,9 @@ constexpr const char* kAboutString = "Orbelia Screensaver";
 // The form as designed: outer size 544 × 375 at (192, 107).
 constexpr platform::Rect kDesignedBounds{192, 107, 192 + 544, 107 + 375};
 constexpr double kMaxStepSeconds = 0.05;
+// The dialog's frame-rate list shows the choices in their declared order.
+static_assert(std::size(dialog::kFrameRateChoices) == 4 &&
+              static_cast<int>(FrameRateChoice::Fps15) == 3);
 // How often the power source and the session are looked at: a change of power can wait that
 // long, and reading them every frame would cost more than it spares.
 constexpr double kPacingCheckSeconds = 3;
@@ -44,6 +48,10 @@ TForm1::TForm1(platform::Platform& platform, FormServices services)
       showFrameRate_(services.showFrameRate),
       startUnixSeconds_(services.startUnixSeconds),
       propertiesDialog_(std::move(services.propertiesDialog)) {
+  // A frame rate the entry fixes for the run goes before the stored one, as a run option does.
+  if (!overrides_.frameRate && services.frameRate != FrameRateChoice::Automatic) {
+    overrides_.frameRate = services.frameRate;
+  }
   // The components, with their designed settings, in declaration order.
   window_ = platform_.createForm();
   window_->setCaption(kFormCaption);
@@ -67,6 +75,7 @@ TForm1::TForm1(platform::Platform& platform, FormServices services)
   objects_ = scene::buildSolarSystem(GLScene1_, GLMaterialLibrary1_, GLWindowsBitmapFont1_.get());
   GLSceneViewer1_->camera = objects_.GLCamera1;
   objects_.FrameRateText->setVisible(showFrameRate_);
+  objects_.ClockText->setVisible(false);
 
   GLCadencer1_.setScene(&GLScene1_);
   GLCadencer1_.maxDeltaTimeS = kMaxStepSeconds;
@@ -121,6 +130,9 @@ void TForm1::SetHudVisible(bool visible) {
   objects_.GLHUDText1->setVisible(visible);
   objects_.GLHUDText2->setVisible(visible);
   objects_.GLHUDSprite1->setVisible(visible);
+  // The clock is a line of the HUD: it shows with it, when the user asked for it.
+  objects_.ClockText->setVisible(visible && display_.showTime);
+  PlaceHud();
 }
 
 void TForm1::LoadSettings() {
@@ -131,6 +143,8 @@ void TForm1::LoadSettings() {
   FShowHud = shown.showHud;
   FSpareFlag = shown.spareFlag;
   FRealSky = shown.realSky;
+  display_ = applyOverrides(readDisplaySettings(platform_.settings, report), overrides_);
+  frameRateChoice_ = display_.frameRate;
   const auto focal = static_cast<float>(shown.focalLength);
   objects_.GLCamera1->setFocalLength(focal);
   // The camera refuses a focal length it cannot show (not above 0, not a finite number).
@@ -182,6 +196,10 @@ void TForm1::ScreenSaver1PropertiesRequested() {
   values.focalLength = dialog::trackBarPosition(FocalLength());
   values.showConstellations = FSpareFlag;
   values.realSky = FRealSky;
+  values.frameRate = static_cast<std::int32_t>(display_.frameRate);
+  values.moveText = display_.moveText;
+  values.showTime = display_.showTime;
+  values.primaryOnly = display_.primaryOnly;
   if (dialog->ShowModal(values, ScreenSaver1_->PropertiesOwner()) != dialog::ModalResult::mrOk) {
     return;
   }
@@ -192,6 +210,12 @@ void TForm1::ScreenSaver1PropertiesRequested() {
   FRealSky = values.realSky;
   writeDialogSettings(platform_.settings, values.focalLength, values.showConstellations,
                       values.realSky);
+  display_.frameRate = static_cast<FrameRateChoice>(
+      dialog::choiceIndex(values.frameRate, std::size(dialog::kFrameRateChoices)));
+  display_.moveText = values.moveText;
+  display_.showTime = values.showTime;
+  display_.primaryOnly = values.primaryOnly;
+  writeDisplaySettings(platform_.settings, display_);
 }
 
 void TForm1::ScreenSaver1CloseQuery(bool& canClose) {
@@ -257,6 +281,8 @@ int TForm1::Idle() {
   }
   lastFrameSeconds_ = now;
   GLCadencer1_.step(now);
+  UpdateTextDrift(now);
+  UpdateClockText();
   UpdateFrameRateText(now);
   RenderFrame();
   return 0;
@@ -283,7 +309,8 @@ void TForm1::UpdateFrameRateText(double nowS) {
       monitorViews_.empty() ? window_->clientSize().y : monitorViews_.front().viewport.height();
   const float topPx = static_cast<float>(viewHeightPx) - kMarginPx -
                       static_cast<float>(GLWindowsBitmapFont1_->metrics().cellHeightPx);
-  objects_.FrameRateText->setPosition({10, topPx, 0});
+  objects_.FrameRateText->setPosition(
+      {10.0f + float(textDrift_.xPx), topPx + float(textDrift_.yPx), 0});
   const std::uint64_t frames = GLSceneViewer1_->framesRendered();
   if (frameRateSinceS_ < 0) {
     frameRateSinceS_ = nowS;

@@ -19,6 +19,7 @@
 #include "form/MonitorLayout.h"
 #include "form/Pacing.h"
 #include "form/Settings.h"
+#include "form/TextDrift.h"
 #include "host/ScreenSaver.h"
 #include "platform/Platform.h"
 #include "scene/RealSky.h"
@@ -45,8 +46,9 @@ struct FormServices {
   // Microseconds from the start of one frame to the next for this run (the Linux -delay); 0
   // draws as often as the loop runs. It wins over the frame-rate choice; none leaves the pace
   // to the choice and the machine.
-  std::optional<std::uint32_t> frameIntervalUs{};
-  // The user's frame rate.
+  std::optional<std::uint32_t> frameIntervalUs = {};
+  // The frame rate for this run; Automatic leaves it to the stored setting (or the run's
+  // -frame-rate option), the others go before it.
   FrameRateChoice frameRate = FrameRateChoice::Automatic;
   // Where the real sky's clock starts, in seconds since 1970 (UTC); none: now.
   std::optional<double> startUnixSeconds{};
@@ -112,6 +114,8 @@ class TForm1 {
   bool RealSky() const { return FRealSky; }
   // The simulated moment in seconds since 1970 (UTC): what the real sky shows.
   double SimUnixSeconds() const;
+  // The Display page's settings as this run shows them (stored, or overridden by an option).
+  const DisplaySettings& Display() const { return display_; }
   bool ConstellationsVisible() const;
   bool HudVisible() const;
   float FocalLength() const;
@@ -155,6 +159,11 @@ class TForm1 {
   // Reads the monitors again and lays out the views and the HUD for them.
   void UpdateMonitorLayout();
   const engine::BitmapFont* HudFontFor(int scalePercent);
+  // Lays the HUD panel and its lines out for the current scale, clock line and drift.
+  void PlaceHud();
+  // Moves the texts to where the slow drift has them now (when the user wants them moving).
+  void UpdateTextDrift(double nowS);
+  void UpdateClockText();
 
   platform::Platform& platform_;
   std::unique_ptr<platform::Form> window_;
@@ -173,6 +182,8 @@ class TForm1 {
   std::vector<MonitorView> monitorViews_;
   std::vector<engine::ViewPort> frameViews_;  // the monitor views as the renderer takes them
   int hudScalePercent_ = 100;
+  DisplaySettings display_;
+  TextDrift textDrift_;  // where the texts stand from their place now, in screen pixels
 
   RandomGenerator random_;
   double lastFrameSeconds_ = -1.0e9;

@@ -12,7 +12,10 @@ void TForm1::UpdateMonitorLayout() {
   // A window covering the desktop is borderless: its client area is its whole rectangle.
   const platform::Rect origin = coversDesktop ? window_->bounds() : platform::Rect{};
   const platform::Rect client{origin.left, origin.top, origin.left + size.x, origin.top + size.y};
-  monitorViews_ = layoutMonitorViews(platform_.os.monitors(), client, coversDesktop);
+  monitorViews_ =
+      layoutMonitorViews(platform_.os.monitors(), client, coversDesktop, display_.primaryOnly);
+  // The monitors left without a view stay black, as a screen the saver blanks.
+  if (display_.primaryOnly) GLSceneViewer1_->surroundColor = engine::Color{0, 0, 0, 1};
   frameViews_.clear();
   for (const MonitorView& view : monitorViews_) {
     frameViews_.push_back({view.viewport, view.primary});
@@ -20,7 +23,8 @@ void TForm1::UpdateMonitorLayout() {
   const int scalePercent = scene::hudScalePercentForDpi(monitorViews_.front().dpi);
   if (scalePercent != hudScalePercent_) {
     hudScalePercent_ = scalePercent;
-    scene::layoutHud(objects_, scalePercent, HudFontFor(scalePercent));
+    textDrift_ = {};  // a drift in the old scale's pixels: placed anew below and next frame
+    PlaceHud();
   }
 }
 
@@ -31,6 +35,32 @@ const engine::BitmapFont* TForm1::HudFontFor(int scalePercent) {
   }
   scaledHudFonts_.emplace_back(scalePercent, scene::createHudFont(scalePercent));
   return scaledHudFonts_.back().second.get();
+}
+
+void TForm1::PlaceHud() {
+  scene::layoutHud(objects_, hudScalePercent_, HudFontFor(hudScalePercent_),
+                   objects_.ClockText->visible());
+  if (textDrift_ == TextDrift{}) return;
+  const engine::Vec3f by{float(textDrift_.xPx), float(textDrift_.yPx), 0};
+  for (engine::SceneObject* object : {static_cast<engine::SceneObject*>(objects_.GLHUDSprite1),
+                                      static_cast<engine::SceneObject*>(objects_.GLHUDText1),
+                                      static_cast<engine::SceneObject*>(objects_.GLHUDText2),
+                                      static_cast<engine::SceneObject*>(objects_.ClockText)}) {
+    object->setPosition(object->position() + by);
+  }
+}
+
+void TForm1::UpdateTextDrift(double nowS) {
+  if (!display_.moveText) return;
+  const TextDrift drift = scaledTextDrift(textDriftAt(nowS), hudScalePercent_);
+  if (drift == textDrift_) return;
+  textDrift_ = drift;
+  PlaceHud();
+}
+
+void TForm1::UpdateClockText() {
+  if (!objects_.ClockText->visible()) return;
+  objects_.ClockText->text = platform_.os.formatLocalTimeNow();
 }
 
 void TForm1::RenderFrame() {

@@ -15,6 +15,24 @@ constexpr ScrambledText kHookKeyboard("HookKeyboard");
 constexpr ScrambledText kShowHud("ShowHud");
 constexpr ScrambledText kSpareFlag("SpareFlag");
 constexpr ScrambledText kRealSky("RealSky");
+constexpr ScrambledText kFrameRate("FrameRate");
+constexpr ScrambledText kMoveText("MoveText");
+constexpr ScrambledText kShowTime("ShowTime");
+constexpr ScrambledText kShowOn("ShowOn");
+
+// The frame-rate choices as stored: frames a second, 0 leaving it to the saver.
+struct FrameRateRow {
+  FrameRateChoice choice;
+  std::uint32_t storedFps;
+};
+constexpr FrameRateRow kFrameRates[] = {
+    {FrameRateChoice::Automatic, 0},
+    {FrameRateChoice::Fps60, 60},
+    {FrameRateChoice::Fps30, 30},
+    {FrameRateChoice::Fps15, 15},
+};
+// "Show on" as stored: every monitor, or the primary one only.
+constexpr std::uint32_t kShowOnEvery = 0, kShowOnPrimary = 1;
 
 static_assert(std::endian::native == std::endian::little, "stored values are little-endian");
 
@@ -68,6 +86,52 @@ double readFocalLength(const platform::SettingsKey& key, double fallback,
   return focal;
 }
 
+// A DWORD that must be one of a few numbers; the default (reported) for anything else.
+std::uint32_t readChoice(const platform::SettingsKey& key, const std::string& name,
+                         std::uint32_t fallback, bool (*known)(std::uint32_t),
+                         const SettingsReport& report) {
+  const auto value = key.read(name);
+  if (!value) return fallback;
+  const std::optional<std::uint32_t> number = platform::dwordOf(*value);
+  if (!number) {
+    reportIgnored(report, name, *value, "a 4-byte dword", std::to_string(fallback).c_str());
+    return fallback;
+  }
+  if (!known(*number)) {
+    if (report) {
+      report("ignored the stored " + name + ": " + std::to_string(*number) +
+             " is no choice it offers; using " + std::to_string(fallback));
+    }
+    return fallback;
+  }
+  return *number;
+}
+
+bool isStoredFrameRate(std::uint32_t fps) {
+  for (const FrameRateRow& row : kFrameRates) {
+    if (row.storedFps == fps) return true;
+  }
+  return false;
+}
+
+bool isStoredShowOn(std::uint32_t showOn) {
+  return showOn == kShowOnEvery || showOn == kShowOnPrimary;
+}
+
+std::uint32_t storedFps(FrameRateChoice choice) {
+  for (const FrameRateRow& row : kFrameRates) {
+    if (row.choice == choice) return row.storedFps;
+  }
+  return 0;
+}
+
+FrameRateChoice choiceOfFps(std::uint32_t fps) {
+  for (const FrameRateRow& row : kFrameRates) {
+    if (row.storedFps == fps) return row.choice;
+  }
+  return FrameRateChoice::Automatic;
+}
+
 }  // namespace
 
 std::string settingsKeyPath() { return kKeyPath.text(); }
@@ -76,6 +140,10 @@ std::string hookKeyboardValueName() { return kHookKeyboard.text(); }
 std::string showHudValueName() { return kShowHud.text(); }
 std::string spareFlagValueName() { return kSpareFlag.text(); }
 std::string realSkyValueName() { return kRealSky.text(); }
+std::string frameRateValueName() { return kFrameRate.text(); }
+std::string moveTextValueName() { return kMoveText.text(); }
+std::string showTimeValueName() { return kShowTime.text(); }
+std::string showOnValueName() { return kShowOn.text(); }
 
 StoredSettings readStoredSettings(platform::SettingsStore& store, const SettingsReport& report) {
   StoredSettings settings;
@@ -104,6 +172,38 @@ StoredSettings keepOverriddenAsLoaded(StoredSettings current, const StoredSettin
   if (overrides.showConstellations) current.spareFlag = loaded.spareFlag;
   if (overrides.realSky) current.realSky = loaded.realSky;
   return current;
+}
+
+DisplaySettings readDisplaySettings(platform::SettingsStore& store, const SettingsReport& report) {
+  DisplaySettings settings;
+  const auto key = store.openExisting(kKeyPath.text());
+  if (!key) return settings;
+  settings.frameRate = choiceOfFps(readChoice(
+      *key, kFrameRate.text(), storedFps(settings.frameRate), isStoredFrameRate, report));
+  settings.moveText = readFlag(*key, kMoveText.text(), settings.moveText, report);
+  settings.showTime = readFlag(*key, kShowTime.text(), settings.showTime, report);
+  settings.primaryOnly =
+      readChoice(*key, kShowOn.text(), kShowOnEvery, isStoredShowOn, report) == kShowOnPrimary;
+  return settings;
+}
+
+DisplaySettings applyOverrides(DisplaySettings stored, const SettingsOverrides& overrides) {
+  stored.frameRate = overrides.frameRate.value_or(stored.frameRate);
+  stored.moveText = overrides.moveText.value_or(stored.moveText);
+  stored.showTime = overrides.showTime.value_or(stored.showTime);
+  stored.primaryOnly = overrides.primaryOnly.value_or(stored.primaryOnly);
+  return stored;
+}
+
+bool writeDisplaySettings(platform::SettingsStore& store, const DisplaySettings& settings) {
+  const auto key = store.openOrCreate(kKeyPath.text());
+  if (!key) return false;
+  bool written = key->writeDword(kFrameRate.text(), storedFps(settings.frameRate));
+  written = key->writeDword(kMoveText.text(), settings.moveText ? 1 : 0) && written;
+  written = key->writeDword(kShowTime.text(), settings.showTime ? 1 : 0) && written;
+  written = key->writeDword(kShowOn.text(), settings.primaryOnly ? kShowOnPrimary : kShowOnEvery) &&
+            written;
+  return written;
 }
 
 bool writeStoredSettings(platform::SettingsStore& store, const StoredSettings& settings) {

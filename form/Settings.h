@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "form/Pacing.h"
 #include "platform/Platform.h"
 
 namespace orbelia::form {
@@ -18,6 +19,15 @@ struct StoredSettings {
   bool realSky = false;
 };
 
+// The Display page's settings, stored beside the four under the same key.
+struct DisplaySettings {
+  FrameRateChoice frameRate = FrameRateChoice::Automatic;
+  bool moveText = false;     // the texts drift slowly so that no pixel keeps the same letters
+  bool showTime = false;     // the local time as a line of the HUD
+  bool primaryOnly = false;  // draw on the primary monitor only, the others black
+  friend bool operator==(const DisplaySettings&, const DisplaySettings&) = default;
+};
+
 // Settings the program entry's options set for one run: shown during the run, never stored.
 // An empty field leaves the stored setting in force.
 struct SettingsOverrides {
@@ -25,6 +35,10 @@ struct SettingsOverrides {
   std::optional<bool> showHud;
   std::optional<bool> showConstellations;  // stored as the spare flag
   std::optional<bool> realSky{};
+  std::optional<FrameRateChoice> frameRate = {};
+  std::optional<bool> moveText = {};
+  std::optional<bool> showTime = {};
+  std::optional<bool> primaryOnly = {};
 };
 
 // What a run shows: the stored settings with the overridden ones replaced.
@@ -33,6 +47,9 @@ StoredSettings applyOverrides(StoredSettings stored, const SettingsOverrides& ov
 // as it was loaded, so that an option given for one run never changes the stored settings.
 StoredSettings keepOverriddenAsLoaded(StoredSettings current, const StoredSettings& loaded,
                                       const SettingsOverrides& overrides);
+
+// What a run shows of the Display page's settings: the stored ones with the overridden replaced.
+DisplaySettings applyOverrides(DisplaySettings stored, const SettingsOverrides& overrides);
 
 // Receives one line for each stored value that is ignored.
 using SettingsReport = std::function<void(const std::string& text)>;
@@ -52,6 +69,16 @@ bool writeStoredSettings(platform::SettingsStore& store, const StoredSettings& s
 bool writeDialogSettings(platform::SettingsStore& store, double focalLength,
                          bool showConstellations, bool realSky);
 
+// The Display page's settings, read as the four are: missing means the default, and a value
+// that is there but cannot be read (another type or size, a number that names no choice) is
+// reported and takes the default.
+DisplaySettings readDisplaySettings(platform::SettingsStore& store,
+                                    const SettingsReport& report = {});
+
+// Writes the Display page's settings, creating the key and leaving the other values alone;
+// false when the key cannot be opened or a write fails.
+bool writeDisplaySettings(platform::SettingsStore& store, const DisplaySettings& settings);
+
 // The names as stored, unscrambled (for tests and tools that inspect the registry).
 std::string settingsKeyPath();
 std::string focalLengthValueName();
@@ -59,5 +86,9 @@ std::string hookKeyboardValueName();
 std::string showHudValueName();
 std::string spareFlagValueName();
 std::string realSkyValueName();
+std::string frameRateValueName();
+std::string moveTextValueName();
+std::string showTimeValueName();
+std::string showOnValueName();
 
 }  // namespace orbelia::form

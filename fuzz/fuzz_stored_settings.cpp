@@ -1,4 +1,4 @@
-// Decoding of the four stored settings from registry-style values of any type and size: each
+// Decoding of the stored settings from registry-style values of any type and size: each
 // setting reads as its value where the type and size are right and as its default otherwise,
 // and what is read is written back in the right types and reads back bit for bit.
 #include <fuzzer/FuzzedDataProvider.h>
@@ -79,6 +79,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       const std::string bytes = provider.ConsumeRandomLengthString(16);
       values[name] = {type, {bytes.begin(), bytes.end()}};
     }
+    // The Display page's values beside them, of any type and size too.
+    for (const std::string& name : {form::frameRateValueName(), form::moveTextValueName(),
+                                    form::showTimeValueName(), form::showOnValueName()}) {
+      const ValueType type = provider.PickValueInArray(kTypes);
+      if (type == ValueType::none && provider.ConsumeBool()) continue;
+      const std::string bytes = provider.ConsumeRandomLengthString(8);
+      values[name] = {type, {bytes.begin(), bytes.end()}};
+    }
   }
 
   const form::StoredSettings read = form::readStoredSettings(store);
@@ -98,6 +106,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     checkWrittenAsRegistryTypes(*target);
     check(sameSettings(form::readStoredSettings(*target), read),
           "settings written read back different");
+  }
+  // The Display page's values read as something they can be written as and read back.
+  const form::DisplaySettings display = form::readDisplaySettings(store);
+  for (testing::FakeSettingsStore* target : {&store, &fresh}) {
+    check(form::writeDisplaySettings(*target, display), "writing the display settings failed");
+    check(form::readDisplaySettings(*target) == display,
+          "display settings written read back different");
   }
   // A store that refuses: the write says so.
   testing::FakeSettingsStore refusing(log);

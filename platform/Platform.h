@@ -220,6 +220,9 @@ class OsServices {
   // failed handler): stderr, and on Windows also the debugger's output. One line, no dialog.
   virtual void reportProblem(const std::string& text) = 0;
   virtual std::unique_ptr<Timer> createTimer() = 0;
+  // The local time now as the user's locale writes a time of day (hours, minutes, seconds);
+  // empty when the system cannot tell.
+  virtual std::string formatLocalTimeNow() const = 0;
   // What powers the machine, read from the system at each call: callers space their calls out.
   virtual PowerFacts powerFacts() const = 0;
   // A remote desktop session, where the system can tell; false where it cannot.

@@ -339,11 +339,14 @@ constexpr HudTextRow kHudTexts[] = {
     {"GLHUDText2", &SolarSystem::GLHUDText2, {10, 18, 0}, "Distance:"},
     // Placed by the form in the lower-left corner, which depends on the window's height.
     {"FrameRateText", &SolarSystem::FrameRateText, {10, 0, 0}, ""},
+    {"ClockText", &SolarSystem::ClockText, {10, 31, 0}, ""},
 };
 // clang-format on
 
 // The backdrop panel at 96 DPI: centre (105, 20), 200 x 32, so pixels 5..205 across, 4..36 down.
 constexpr float kPanelLeftPx = 5, kPanelTopPx = 4, kPanelRightPx = 205, kPanelBottomPx = 36;
+// One more line's pitch below that when the panel holds the clock too.
+constexpr float kClockLinePx = 13;
 
 // A designed length at a scale, on whole pixels so that edges and glyphs stay sharp.
 float scaledPx(float designPx, int scalePercent) {
@@ -372,11 +375,12 @@ void buildHud(SolarSystem& s, engine::SceneObject& root, const engine::BitmapFon
 
 }  // namespace
 
-void layoutHud(const SolarSystem& s, int scalePercent, const engine::BitmapFont* font) {
+void layoutHud(const SolarSystem& s, int scalePercent, const engine::BitmapFont* font,
+               bool withClock) {
   const float left = scaledPx(kPanelLeftPx, scalePercent);
   const float top = scaledPx(kPanelTopPx, scalePercent);
   const float right = scaledPx(kPanelRightPx, scalePercent);
-  const float bottom = scaledPx(kPanelBottomPx, scalePercent);
+  const float bottom = scaledPx(kPanelBottomPx + (withClock ? kClockLinePx : 0.0f), scalePercent);
   s.GLHUDSprite1->setPosition({(left + right) / 2, (top + bottom) / 2, 0});
   s.GLHUDSprite1->width = right - left;
   s.GLHUDSprite1->height = bottom - top;

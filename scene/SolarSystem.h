@@ -45,6 +45,8 @@ struct SolarSystem {
   engine::HudText *GLHUDText1 = nullptr, *GLHUDText2 = nullptr;
   // The frame-rate overlay that XScreenSaver users know; empty until the form measures a rate.
   engine::HudText* FrameRateText = nullptr;
+  // The local time, a third line of the HUD; hidden unless the user asks for it.
+  engine::HudText* ClockText = nullptr;
   engine::Camera* GLCamera1 = nullptr;
 };
 
@@ -66,7 +68,9 @@ std::unique_ptr<engine::BitmapFont> createHudFont(int scalePercent = 100);
 int hudScalePercentForDpi(std::uint32_t dpi);
 
 // Places the HUD panel and texts for a scale in percent of their 96-DPI design, the texts
-// drawn with `font` (which should be the one baked for that scale).
-void layoutHud(const SolarSystem& s, int scalePercent, const engine::BitmapFont* font);
+// drawn with `font` (which should be the one baked for that scale). With the clock line the
+// panel reaches down behind it too.
+void layoutHud(const SolarSystem& s, int scalePercent, const engine::BitmapFont* font,
+               bool withClock = false);
 
 }  // namespace orbelia::scene

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 #include <string_view>
 
 #include "astro/Time.h"
@@ -43,10 +44,13 @@ struct OptionRow {
   // Toggles, numbers and moments.
   ApplyValue apply = nullptr;
   double defaultValue = 0;  // toggles: 1 on, 0 off
-  // Numbers.
+  // Numbers and choices.
   const char* valueName = nullptr;
   bool wholeNumber = false;
   double low = 0, high = 0;
+  // Choices: the words taken, each handed to `apply` as its position.
+  const char* const* words = nullptr;
+  std::size_t wordCount = 0;
 };
 
 constexpr form::StoredSettings kStoredDefaults{};
@@ -95,6 +99,25 @@ constexpr OptionRow numberRow(const char* name, const char* valueName, bool whol
   return row;
 }
 
+template <std::size_t N>
+constexpr OptionRow choiceRow(const char* name, const char* valueName,
+                              const char* const (&words)[N], std::size_t defaultIndex,
+                              ApplyValue apply, const char* help) {
+  OptionRow row{name, Kind::choice, help};
+  row.valueName = valueName;
+  row.words = words;
+  row.wordCount = N;
+  row.defaultValue = static_cast<double>(defaultIndex);
+  row.apply = apply;
+  return row;
+}
+
+// The frame rates as -frame-rate spells them, in the order of form::FrameRateChoice.
+constexpr const char* kFrameRateWords[] = {"auto", "60", "30", "15"};
+static_assert(static_cast<std::size_t>(form::FrameRateChoice::Fps15) + 1 ==
+              std::size(kFrameRateWords));
+constexpr form::DisplaySettings kDisplayDefaults{};
+
 // The settings dialog's frame-rate slider runs from 0 to a tenth of a second, as for
 // XScreenSaver's own GL hacks.
 constexpr double kLongestDelayUs = 100'000;
@@ -142,6 +165,26 @@ constexpr OptionRow kOptions[] = {
         "start the real sky's clock at TIME, ISO 8601 in UTC (2026-12-17T14:00Z)"),
     momentModeRow("-ephemeris", Mode::ephemeris,
                   "print where the real sky puts each body at TIME (UTC) and end"),
+    choiceRow(
+        "-frame-rate", "auto|60|30|15", kFrameRateWords,
+        static_cast<std::size_t>(kDisplayDefaults.frameRate),
+        [](RunSettings& run, double index) {
+          run.overrides.frameRate = static_cast<form::FrameRateChoice>(index);
+        },
+        "frames a second; auto: 30 on battery, in a remote session or\n"
+        "on a software renderer, else 60 (default: the stored setting)"),
+    toggleRow(
+        "-move-text", kDisplayDefaults.moveText,
+        [](RunSettings& run, double on) { run.overrides.moveText = on != 0; },
+        "let the texts drift slowly, so that none burns into the screen"),
+    toggleRow(
+        "-clock", kDisplayDefaults.showTime,
+        [](RunSettings& run, double on) { run.overrides.showTime = on != 0; },
+        "show the local time under the target's distance"),
+    toggleRow(
+        "-primary-only", kDisplayDefaults.primaryOnly,
+        [](RunSettings& run, double on) { run.overrides.primaryOnly = on != 0; },
+        "draw on the primary monitor only, the others black"),
     modeRow("-help", Mode::help, false, "show this text"),
     modeRow("-version", Mode::version, false, "show the version"),
 };
@@ -266,6 +309,23 @@ LaunchRequest parseCommandLine(const std::vector<std::string>& arguments,
         option.apply(run, *moment);
         break;
       }
+      case Kind::choice: {
+        std::string words;
+        for (std::size_t w = 0; w < option.wordCount; ++w) {
+          words += std::string(w == 0 ? "" : ", ") + option.words[w];
+        }
+        if (i + 1 >= arguments.size()) {
+          return failure("option '" + given + "' needs one of " + words);
+        }
+        const std::string& word = arguments[++i];
+        std::size_t index = 0;
+        while (index < option.wordCount && word != option.words[index]) ++index;
+        if (index == option.wordCount) {
+          return failure("option '" + given + "' takes one of " + words + ", not '" + word + "'");
+        }
+        option.apply(run, static_cast<double>(index));
+        break;
+      }
       case Kind::mode:
         if (option.takesMoment) {
           std::string error;
@@ -362,8 +422,9 @@ std::string usageText() {
   }
   text +=
       "Each option may also be written with a single hyphen, as XScreenSaver does. Without\n"
-      "--focal-length, --constellations, --hud or --real-sky the stored settings apply; these\n"
-      "options hold for one run and are not stored.\n"
+      "--focal-length, --constellations, --hud, --real-sky, --frame-rate, --move-text, --clock\n"
+      "or --primary-only the stored settings apply; these options hold for one run and are not\n"
+      "stored.\n"
       "\nIn a window: digits choose a body, space a random one, + and - change the speed of\n"
       "time, any other key ends. Settings: $XDG_CONFIG_HOME/orbelia/settings.ini.\n";
   return text;
@@ -375,6 +436,7 @@ std::vector<OptionDescription> describeOptions() {
   std::vector<OptionDescription> table;
   for (const OptionRow& row : kOptions) {
     table.push_back({row.name, row.kind, row.wholeNumber, row.low, row.high, row.defaultValue});
+    for (std::size_t w = 0; w < row.wordCount; ++w) table.back().choices.push_back(row.words[w]);
   }
   return table;
 }

@@ -51,13 +51,16 @@ struct OptionDescription {
     toggle,  // `-name` switches on, `-no-name` off
     number,  // `-name N`, N from `low` to `high`
     moment,  // `-name TIME`, a moment in ISO 8601 UTC
+    choice,  // `-name WORD`, WORD one of `choices`
   };
   std::string name;  // with one leading hyphen, as XScreenSaver writes options
   Kind kind = Kind::mode;
   bool wholeNumber = false;  // numbers: only whole numbers are taken
   double low = 0, high = 0;
-  // What the program does without the option: a number's value; a toggle's 1 (on) or 0.
+  // What the program does without the option: a number's value; a toggle's 1 (on) or 0; a
+  // choice's position in `choices`.
   double defaultValue = 0;
+  std::vector<std::string> choices = {};  // choices: the words it takes
 };
 std::vector<OptionDescription> describeOptions();
 

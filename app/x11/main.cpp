@@ -1,5 +1,6 @@
 // The Linux program entry: reads XScreenSaver-style options, opens the X11 backend and runs
 // the same program as the Windows saver.
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -22,6 +23,8 @@ constexpr int kExitUsage = 2;
 
 int main(int argc, char** argv) {
   using orbelia::app::x11::LaunchRequest;
+  // The clock line writes the time as the user's locale does; numbers stay locale-free.
+  std::setlocale(LC_TIME, "");
   const std::vector<std::string> arguments(argv + 1, argv + argc);
   LaunchRequest request =
       orbelia::app::x11::parseCommandLine(arguments, std::getenv("XSCREENSAVER_WINDOW"));

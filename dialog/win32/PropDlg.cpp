@@ -42,9 +42,18 @@ enum ControlId : int {
   idCheckBox1,
   idTrackBar1,
   idCheckBox2,
+  idFrameRateLabel,
+  idFrameRateList,
+  idMoveTextBox,
+  idShowTimeBox,
+  idShowOnLabel,
+  idShowOnList,
 };
 
-enum class Parent { form, tabSheet1 };
+enum class Parent { form, tabSheet1, displaySheet };
+
+// The tab control's pages, in the order of their tabs.
+enum PageIndex : int { pageConfiguration, pageAbout, pageDisplay };
 
 // A rectangle given as the form's resource gives it: left, top, width and height.
 constexpr platform::Rect placed(int left, int top, int width, int height) {
@@ -64,12 +73,17 @@ struct ControlRow {
 
 }  // namespace
 
-// Every control, in creation order, which is also the order of the tab stops.
+// Every control, in creation order, which is also the order of the tab stops: the form and
+// its first page, then the Display page.
 struct ControlTable {
   static const ControlRow rows[8];
+  static const ControlRow displayRows[6];
   // Where the control held in `field` goes, at the design DPI.
   static const platform::Rect& designBounds(HWND TPropDlg::*field) {
-    return std::find_if(std::begin(rows), std::end(rows),
+    const auto found = std::find_if(std::begin(rows), std::end(rows),
+                                    [field](const ControlRow& row) { return row.field == field; });
+    if (found != std::end(rows)) return found->designBounds;
+    return std::find_if(std::begin(displayRows), std::end(displayRows),
                         [field](const ControlRow& row) { return row.field == field; })
         ->designBounds;
   }
@@ -97,6 +111,22 @@ const ControlRow ControlTable::rows[8] = {
     // Below the slider, so that the page keeps its layout above it.
     {&TPropDlg::CheckBox2,    Parent::tabSheet1, WC_BUTTONA,      "Real sky",
        idCheckBox2,   WS_TABSTOP | BS_AUTOCHECKBOX,                     placed(128, 96, 157, 17)},
+};
+
+// A list's height includes its dropped-down part.
+const ControlRow ControlTable::displayRows[6] = {
+    {&TPropDlg::FrameRateLabel, Parent::displaySheet, WC_STATICA,   "Frame rate:",
+       idFrameRateLabel, SS_LEFT | SS_NOPREFIX,                         placed(8, 11, 84, 13)},
+    {&TPropDlg::FrameRateList,  Parent::displaySheet, WC_COMBOBOXA, "",
+       idFrameRateList,  WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST,    placed(96, 8, 190, 100)},
+    {&TPropDlg::MoveTextBox,    Parent::displaySheet, WC_BUTTONA,   "Move the text slowly",
+       idMoveTextBox,    WS_TABSTOP | BS_AUTOCHECKBOX,                  placed(8, 40, 270, 17)},
+    {&TPropDlg::ShowTimeBox,    Parent::displaySheet, WC_BUTTONA,   "Show the time",
+       idShowTimeBox,    WS_TABSTOP | BS_AUTOCHECKBOX,                  placed(8, 62, 270, 17)},
+    {&TPropDlg::ShowOnLabel,    Parent::displaySheet, WC_STATICA,   "Show on:",
+       idShowOnLabel,    SS_LEFT | SS_NOPREFIX,                         placed(8, 95, 84, 13)},
+    {&TPropDlg::ShowOnList,     Parent::displaySheet, WC_COMBOBOXA, "",
+       idShowOnList,     WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST,    placed(96, 92, 190, 100)},
 };
 // clang-format on
 
@@ -237,6 +267,7 @@ void TPropDlg::InitDialog() {
   SendMessageA(CheckBox1, BM_SETCHECK, values_->showConstellations ? BST_CHECKED : BST_UNCHECKED,
                0);
   SendMessageA(CheckBox2, BM_SETCHECK, values_->realSky ? BST_CHECKED : BST_UNCHECKED, 0);
+  fillDisplayPage();
   layOut(dpi_.ofWindow(PropDlg), nullptr);
   SetFocus(OKBtn);
 }
@@ -251,14 +282,22 @@ void TPropDlg::createControls() {
         0, row.className, row.text, WS_CHILD | WS_VISIBLE | row.style, 0, 0, 0, 0, parent,
         reinterpret_cast<HMENU>(static_cast<INT_PTR>(row.id)), instance_, nullptr);
   }
+  for (const ControlRow& row : ControlTable::displayRows) {
+    this->*row.field =
+        CreateWindowExA(0, row.className, row.text, WS_CHILD | WS_VISIBLE | row.style, 0, 0, 0, 0,
+                        DisplaySheet.hwnd(), reinterpret_cast<HMENU>(static_cast<INT_PTR>(row.id)),
+                        instance_, nullptr);
+  }
   TCITEMA item{};
   item.mask = TCIF_TEXT;
   item.pszText = const_cast<char*>("Configuration");
-  SendMessageA(PageControl1, TCM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item));
+  SendMessageA(PageControl1, TCM_INSERTITEMA, pageConfiguration, reinterpret_cast<LPARAM>(&item));
   item.pszText = const_cast<char*>("About");
-  SendMessageA(PageControl1, TCM_INSERTITEMA, 1, reinterpret_cast<LPARAM>(&item));
-  SendMessageA(PageControl1, TCM_SETCURSEL, 0, 0);
-  for (const TabSheet* sheet : {&TabSheet2, &TabSheet1}) {
+  SendMessageA(PageControl1, TCM_INSERTITEMA, pageAbout, reinterpret_cast<LPARAM>(&item));
+  item.pszText = const_cast<char*>("Display");
+  SendMessageA(PageControl1, TCM_INSERTITEMA, pageDisplay, reinterpret_cast<LPARAM>(&item));
+  SendMessageA(PageControl1, TCM_SETCURSEL, pageConfiguration, 0);
+  for (const TabSheet* sheet : {&DisplaySheet, &TabSheet2, &TabSheet1}) {
     SetWindowPos(sheet->hwnd(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   }
 }
@@ -269,7 +308,8 @@ void TPropDlg::addPages() {
   const auto enableThemeTexture =
       uxtheme_.function<EnableThemeTextureFn>("EnableThemeDialogTexture");
   constexpr DWORD kEnableTab = 0x00000006;
-  for (auto [sheet, visible] : {std::pair{&TabSheet1, true}, std::pair{&TabSheet2, false}}) {
+  for (auto [sheet, visible] : {std::pair{&TabSheet1, true}, std::pair{&TabSheet2, false},
+                                std::pair{&DisplaySheet, false}}) {
     HWND page = sheet->create(instance_, PropDlg, visible);
     useDialogDpiBehaviour(page);
     if (enableThemeTexture != nullptr) enableThemeTexture(page, kEnableTab);
@@ -294,13 +334,38 @@ void TPropDlg::FormCreate() {
 }
 
 bool TPropDlg::aboutPageActive() const {
-  return SendMessageA(PageControl1, TCM_GETCURSEL, 0, 0) == 1;
+  return SendMessageA(PageControl1, TCM_GETCURSEL, 0, 0) == pageAbout;
 }
 
 void TPropDlg::showActivePage() {
-  const bool about = aboutPageActive();
-  ShowWindow(TabSheet1.hwnd(), about ? SW_HIDE : SW_SHOW);
-  ShowWindow(TabSheet2.hwnd(), about ? SW_SHOW : SW_HIDE);
+  const LRESULT page = SendMessageA(PageControl1, TCM_GETCURSEL, 0, 0);
+  ShowWindow(TabSheet1.hwnd(), page == pageConfiguration ? SW_SHOW : SW_HIDE);
+  ShowWindow(TabSheet2.hwnd(), page == pageAbout ? SW_SHOW : SW_HIDE);
+  ShowWindow(DisplaySheet.hwnd(), page == pageDisplay ? SW_SHOW : SW_HIDE);
+}
+
+void TPropDlg::fillDisplayPage() {
+  for (const char* choice : kFrameRateChoices) {
+    SendMessageA(FrameRateList, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(choice));
+  }
+  for (const char* choice : kShowOnChoices) {
+    SendMessageA(ShowOnList, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(choice));
+  }
+  SendMessageA(FrameRateList, CB_SETCURSEL,
+               static_cast<WPARAM>(choiceIndex(values_->frameRate, std::size(kFrameRateChoices))),
+               0);
+  SendMessageA(ShowOnList, CB_SETCURSEL, values_->primaryOnly ? 1 : 0, 0);
+  SendMessageA(MoveTextBox, BM_SETCHECK, values_->moveText ? BST_CHECKED : BST_UNCHECKED, 0);
+  SendMessageA(ShowTimeBox, BM_SETCHECK, values_->showTime ? BST_CHECKED : BST_UNCHECKED, 0);
+}
+
+void TPropDlg::readDisplayPage() {
+  values_->frameRate =
+      choiceIndex(SendMessageA(FrameRateList, CB_GETCURSEL, 0, 0), std::size(kFrameRateChoices));
+  values_->primaryOnly =
+      choiceIndex(SendMessageA(ShowOnList, CB_GETCURSEL, 0, 0), std::size(kShowOnChoices)) == 1;
+  values_->moveText = SendMessageA(MoveTextBox, BM_GETCHECK, 0, 0) == BST_CHECKED;
+  values_->showTime = SendMessageA(ShowTimeBox, BM_GETCHECK, 0, 0) == BST_CHECKED;
 }
 
 void TPropDlg::PageControl1Change() {
@@ -333,6 +398,7 @@ void TPropDlg::OKBtnClick() {
   values_->focalLength = std::clamp(position, kFocalLengthMin, kFocalLengthMax);
   values_->showConstellations = SendMessageA(CheckBox1, BM_GETCHECK, 0, 0) == BST_CHECKED;
   values_->realSky = SendMessageA(CheckBox2, BM_GETCHECK, 0, 0) == BST_CHECKED;
+  readDisplayPage();
 }
 
 void TPropDlg::CancelBtnClick() {
@@ -381,7 +447,9 @@ void TPropDlg::applyFont(UINT dpi) {
   lstrcpynA(logFont.lfFaceName, kDialogFace, LF_FACESIZE);
   platform::win32::GdiObject font(CreateFontIndirectA(&logFont));
   if (!font) return;
-  for (HWND control : {OKBtn, CancelBtn, PageControl1, Label1, CheckBox1, TrackBar1, CheckBox2}) {
+  for (HWND control : {OKBtn, CancelBtn, PageControl1, Label1, CheckBox1, TrackBar1, CheckBox2,
+                       FrameRateLabel, FrameRateList, MoveTextBox, ShowTimeBox, ShowOnLabel,
+                       ShowOnList}) {
     SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(font.get()), FALSE);
   }
   // The controls hold the new font now: the old one may go.
@@ -390,6 +458,11 @@ void TPropDlg::applyFont(UINT dpi) {
 
 void TPropDlg::placeControls(UINT dpi) {
   for (const ControlRow& row : ControlTable::rows) {
+    const platform::Rect& r = row.designBounds;
+    MoveWindow(this->*row.field, scaleForDpi(r.left, dpi), scaleForDpi(r.top, dpi),
+               scaleForDpi(r.width(), dpi), scaleForDpi(r.height(), dpi), FALSE);
+  }
+  for (const ControlRow& row : ControlTable::displayRows) {
     const platform::Rect& r = row.designBounds;
     MoveWindow(this->*row.field, scaleForDpi(r.left, dpi), scaleForDpi(r.top, dpi),
                scaleForDpi(r.width(), dpi), scaleForDpi(r.height(), dpi), FALSE);
@@ -421,7 +494,7 @@ void TPropDlg::fillTabDisplayArea() {
   GetClientRect(PageControl1, &page);
   SendMessageA(PageControl1, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&page));
   MapWindowPoints(PageControl1, PropDlg, reinterpret_cast<POINT*>(&page), 2);
-  for (const TabSheet* sheet : {&TabSheet1, &TabSheet2}) {
+  for (const TabSheet* sheet : {&TabSheet1, &TabSheet2, &DisplaySheet}) {
     MoveWindow(sheet->hwnd(), page.left, page.top, page.right - page.left, page.bottom - page.top,
                FALSE);
   }

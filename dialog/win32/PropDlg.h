@@ -1,7 +1,8 @@
-// TPropDlg: the properties dialog as a Win32 modal dialog with the common controls. Two
+// TPropDlg: the properties dialog as a Win32 modal dialog with the common controls. Three
 // pages on a tab control ("Configuration" with the constellation switch, the focal-length
-// slider and a picture; "About" with the credits scroller), OK and Cancel below, laid out
-// in pixels for the DPI of its monitor in the system's dialog font.
+// slider and a picture; "About" with the credits scroller; "Display" with the frame rate, the
+// moving text, the clock and the monitors to draw on), OK and Cancel below, laid out in pixels
+// for the DPI of its monitor in the system's dialog font.
 #pragma once
 
 #include <windows.h>
@@ -60,6 +61,8 @@ class TPropDlg final : public PropertiesDialog, private platform::win32::DialogB
 
   void createControls();
   void addPages();
+  void fillDisplayPage();
+  void readDisplayPage();
   void showActivePage();
   bool aboutPageActive() const;
   void useDialogDpiBehaviour(HWND dialog) const;
@@ -94,11 +97,19 @@ class TPropDlg final : public PropertiesDialog, private platform::win32::DialogB
   HWND PageControl1 = nullptr;
   TabSheet TabSheet1;
   TabSheet TabSheet2;
+  TabSheet DisplaySheet;
   HWND Image1 = nullptr;
   HWND Label1 = nullptr;
   HWND CheckBox1 = nullptr;
   HWND TrackBar1 = nullptr;
   HWND CheckBox2 = nullptr;  // the real sky
+  // The Display page.
+  HWND FrameRateLabel = nullptr;
+  HWND FrameRateList = nullptr;
+  HWND MoveTextBox = nullptr;
+  HWND ShowTimeBox = nullptr;
+  HWND ShowOnLabel = nullptr;
+  HWND ShowOnList = nullptr;
   std::unique_ptr<ScrollTextWindow> FScroller;
   platform::win32::GdiObject dialogFont_;
   platform::win32::GdiObject configurationBitmap_;

@@ -184,7 +184,8 @@ void GlRenderer::render(const Viewer& viewer, const Scene& scene, int surfaceWid
   glViewport(0, 0, surfaceWidthPx, surfaceHeightPx);
   viewerPass(viewer).setBaseState();
   const Color& background = viewer.backgroundColor;
-  glClearColor(background.r, background.g, background.b, background.a);
+  const Color& surround = viewer.surroundColor.value_or(background);
+  glClearColor(surround.r, surround.g, surround.b, surround.a);
   glClearDepth(1.0);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   if (viewer.camera == nullptr) return;
@@ -199,6 +200,11 @@ void GlRenderer::render(const Viewer& viewer, const Scene& scene, int surfaceWid
     glViewport(r.left, bottomPx, r.width(), r.height());
     glScissor(r.left, bottomPx, r.width(), r.height());
     glEnable(GL_SCISSOR_TEST);
+    if (viewer.surroundColor) {
+      // The views keep the background colour the surface clear gave them before.
+      glClearColor(background.r, background.g, background.b, background.a);
+      glClear(GL_COLOR_BUFFER_BIT);
+    }
     pass.use3dProjection();
     pass.setLights(scene.root());
     DrawVisitor visitor(pass);

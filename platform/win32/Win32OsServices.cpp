@@ -4,6 +4,7 @@
 #include "platform/win32/CommandLine.h"
 #include "platform/win32/Win32Monitors.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace orbelia::platform::win32 {
@@ -128,6 +129,17 @@ void Win32OsServices::reportProblem(const std::string& text) {
 
 std::unique_ptr<Timer> Win32OsServices::createTimer() {
   return std::make_unique<Win32Timer>(timerHost_);
+}
+
+std::string Win32OsServices::formatLocalTimeNow() const {
+  // The user's own time format (their separator, 12 or 24 hours, AM/PM markers).
+  wchar_t wide[80] = {};
+  const int length = GetTimeFormatEx(LOCALE_NAME_USER_DEFAULT, 0, nullptr, nullptr, wide, 80);
+  if (length <= 1) return {};
+  char text[240] = {};
+  const int bytes =
+      WideCharToMultiByte(CP_UTF8, 0, wide, length - 1, text, sizeof(text) - 1, nullptr, nullptr);
+  return std::string(text, static_cast<std::size_t>(std::max(bytes, 0)));
 }
 
 PowerFacts Win32OsServices::powerFacts() const {

@@ -57,6 +57,7 @@ class Win32OsServices final : public OsServices {
   void showMessage(const std::string& text) override;
   void reportProblem(const std::string& text) override;
   std::unique_ptr<Timer> createTimer() override;
+  std::string formatLocalTimeNow() const override;
   PowerFacts powerFacts() const override;
   bool remoteSession() const override;
 

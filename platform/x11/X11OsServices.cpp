@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 
 #include "platform/x11/FileDescriptor.h"
 #include "platform/x11/PowerSupply.h"
@@ -136,6 +137,16 @@ void X11OsServices::reportProblem(const std::string& text) {
 
 std::unique_ptr<Timer> X11OsServices::createTimer() {
   return std::make_unique<X11Timer>(session_.timers());
+}
+
+std::string X11OsServices::formatLocalTimeNow() const {
+  // The locale's own time of day; the entry has taken LC_TIME from the user's environment.
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  if (localtime_r(&now, &local) == nullptr) return {};
+  char text[80];
+  const std::size_t length = std::strftime(text, sizeof text, "%X", &local);
+  return std::string(text, length);
 }
 
 PowerFacts X11OsServices::powerFacts() const {

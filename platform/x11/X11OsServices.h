@@ -32,6 +32,7 @@ class X11OsServices final : public OsServices {
   void showMessage(const std::string& text) override;
   void reportProblem(const std::string& text) override;
   std::unique_ptr<Timer> createTimer() override;
+  std::string formatLocalTimeNow() const override;
   PowerFacts powerFacts() const override;
   // Nothing in X tells a remote session reliably; a remote display is drawn by its own machine.
   bool remoteSession() const override { return false; }

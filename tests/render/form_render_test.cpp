@@ -7,6 +7,7 @@
 #include "engine/gl/GlRenderer.h"
 #include "engine/gl/offscreen/OsMesaTarget.h"
 #include "form/SScene.h"
+#include "form/Settings.h"
 #include "tests/unit/FakePlatform.h"
 
 namespace orbelia::form {
@@ -102,6 +103,42 @@ TEST(FormRender, EachMonitorShowsTheTourRoundInItsOwnViewWithTheHudOnThePrimaryO
     }
     EXPECT_EQ(white > 0, v.hud) << v.name << ": " << white << " HUD text pixels";
   }
+}
+
+TEST(FormRender, ShownOnThePrimaryOnlyTheOtherMonitorIsBlackAndThePrimaryAsBefore) {
+  testing::FakePlatform fake;
+  fake.os.arguments = {"/s"};
+  fake.os.monitorList = {{{0, 0, 640, 400}, 96, true}, {{640, -160, 940, 400}, 96, false}};
+  fake.settings.keys[settingsKeyPath()][showOnValueName()] = testing::FakeSettingsStore::dword(1);
+  TForm1 form(fake.platform, {engine::createGlRenderer()});
+  form.Window().setVisible(true);
+  const platform::Point size = form.Window().clientSize();
+  ASSERT_EQ(size.x, 940) << "the window no longer covers both monitors";
+  engine::OsMesaTarget target(size.x, size.y);
+  ASSERT_TRUE(target.valid()) << "no OSMesa context";
+  fake.lastForm->glSurface = [&target] { return target.makeCurrent(); };
+  form.SelectTarget(0);
+  for (int i = 0; i < 600; ++i) form.GLCadencer1Progress(0.02, 0);
+  form.Idle();
+  target.finish();
+  const std::string path = std::string(ORBELIA_RENDER_ARTEFACTS) + "/form-primary-only.ppm";
+  if (target.writePpm(path)) std::printf("render artefact: %s\n", path.c_str());
+
+  // The primary's view: the Sun round at its centre, no pixel left black or grey.
+  EXPECT_GT(sunRun(target, 320, 360, 1, 0, size.x, size.y), 10) << "no Sun on the primary";
+  // Everything else, the portrait monitor and the corner no monitor shows, is black.
+  int lit = 0, primaryUndrawn = 0;
+  for (int y = 0; y < size.y; ++y) {
+    for (int x = 0; x < size.x; ++x) {
+      const auto p = target.pixel(x, y);
+      const bool black = p[0] == 0 && p[1] == 0 && p[2] == 0;
+      const bool inPrimary = x < 640 && y >= 160;
+      if (inPrimary && (black || (p[0] == 212 && p[1] == 208 && p[2] == 200))) ++primaryUndrawn;
+      if (!inPrimary && !black) ++lit;
+    }
+  }
+  EXPECT_EQ(lit, 0) << "pixels outside the primary's view were drawn";
+  EXPECT_EQ(primaryUndrawn, 0) << "the primary's view shows the cleared surface";
 }
 
 }  // namespace

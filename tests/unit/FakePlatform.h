@@ -298,6 +298,7 @@ class FakeOs : public platform::OsServices {
     timers.push_back(timer.get());
     return timer;
   }
+  std::string formatLocalTimeNow() const override { return localTime; }
   platform::PowerFacts powerFacts() const override {
     ++powerReads;
     return power;
@@ -321,6 +322,7 @@ class FakeOs : public platform::OsServices {
   double utcSeconds = 1.7e9;  // the calendar clock: 2023-11-14 22:13:20 UTC
   std::vector<FakeTimer*> timers;
   std::vector<std::string> problems;
+  std::string localTime = "13.05.07";  // as a user's locale might write the time of day
   platform::PowerFacts power;
   bool remote = false;
   mutable int powerReads = 0;

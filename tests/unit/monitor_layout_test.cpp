@@ -8,6 +8,7 @@
 #include "engine/Camera.h"
 #include "form/MonitorLayout.h"
 #include "form/SScene.h"
+#include "form/Settings.h"
 #include "platform/Monitors.h"
 #include "tests/unit/FakePlatform.h"
 
@@ -97,6 +98,29 @@ TEST(MonitorLayout, TheFullScreenSaverCoversEveryMonitorWithAViewOfItsOwn) {
   }
 }
 
+TEST(MonitorLayout, ShownOnThePrimaryOnlyTheSaverDrawsOneViewAndLeavesTheOthersBlack) {
+  for (const LayoutCase& c : kLayoutCases) {
+    testing::FakePlatform fake;
+    fake.os.arguments = {"/s"};
+    fake.os.monitorList = c.monitors;
+    fake.settings.keys[settingsKeyPath()][showOnValueName()] = testing::FakeSettingsStore::dword(1);
+    TForm1 form(fake.platform);
+    form.Window().setVisible(true);
+    // The window still covers every monitor, so that none shows the desktop.
+    EXPECT_EQ(form.Window().bounds(), c.windowBounds) << c.name;
+    EXPECT_EQ(form.MonitorViews(), std::vector<MonitorView>{c.views.front()})
+        << c.name << ": views " << describe(form.MonitorViews());
+    EXPECT_EQ(form.HudScalePercent(), c.hudScalePercent) << c.name;
+    EXPECT_EQ(form.GLSceneViewer1().surroundColor, (engine::Color{0, 0, 0, 1})) << c.name;
+  }
+  // Every monitor, the default: the surface outside the views keeps the background colour.
+  testing::FakePlatform fake;
+  fake.os.arguments = {"/s"};
+  TForm1 form(fake.platform);
+  form.Window().setVisible(true);
+  EXPECT_FALSE(form.GLSceneViewer1().surroundColor.has_value());
+}
+
 TEST(MonitorLayout, EachViewProjectsSquarePixelsSoARoundBodyStaysRound) {
   engine::Scene scene;
   engine::Camera& camera = scene.createCamera("camera");
@@ -184,6 +208,10 @@ TEST(MonitorLayout, PreviewAndWindowsThatDoNotCoverTheDesktopGetOneWholeView) {
   for (const auto& c : cases) {
     EXPECT_EQ(layoutMonitorViews(c.monitors, c.client, c.perMonitor), c.views)
         << c.name << ": " << describe(layoutMonitorViews(c.monitors, c.client, c.perMonitor));
+    // With one view already, the primary monitor alone changes nothing.
+    EXPECT_EQ(layoutMonitorViews(c.monitors, c.client, c.perMonitor, true),
+              std::vector<MonitorView>{c.views.front()})
+        << c.name << ", primary only";
   }
 
   testing::FakePlatform fake;

@@ -30,5 +30,20 @@ TEST(PropertiesDialogSlider, ShowsTheFocalLengthRoundedToTheNearestIntegerWithin
   for (const Case& c : cases) EXPECT_EQ(trackBarPosition(c.focal), c.position) << c.focal;
 }
 
+TEST(PropertiesDialogLists, AReadBackPositionTheListDoesNotHaveGivesTheFirstChoice) {
+  struct Case {
+    std::int64_t selected;
+    std::size_t count;
+    std::int32_t index;
+  };
+  const Case cases[] = {
+      {0, 4, 0}, {3, 4, 3}, {4, 4, 0}, {-1, 4, 0},  // -1: nothing chosen (CB_ERR)
+      {1, 2, 1}, {2, 2, 0}, {0, 0, 0}, {std::int64_t{1} << 40, 4, 0},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(choiceIndex(c.selected, c.count), c.index) << c.selected << " of " << c.count;
+  }
+}
+
 }  // namespace
 }  // namespace orbelia::dialog

@@ -165,9 +165,9 @@ TEST_F(PropertiesFixture, OkStoresTheSlidersFocalLengthAndTheCheckBoxAndKeepsThe
   EXPECT_EQ(values.at(spareFlagValueName()).data, (std::vector<std::uint8_t>{0, 0, 0, 0}));
   EXPECT_EQ(values.at(hookKeyboardValueName()).type, platform::ValueType::string);
   EXPECT_EQ(values.at(showHudValueName()).data, (std::vector<std::uint8_t>{0, 0, 0, 0}));
-  // The dialog's own three, and the two it leaves alone.
+  // The dialog's own three, the two it leaves alone, and the Display page's four.
   EXPECT_EQ(values.at(realSkyValueName()).data, (std::vector<std::uint8_t>{0, 0, 0, 0}));
-  EXPECT_EQ(values.size(), 5u);
+  EXPECT_EQ(values.size(), 9u);
 }
 
 TEST_F(PropertiesFixture, TheRealSkyBoxShowsTheStoredFlagAndOkStoresItsTick) {
@@ -194,6 +194,44 @@ TEST_F(PropertiesFixture, TheRealSkyBoxShowsTheStoredFlagAndOkStoresItsTick) {
     EXPECT_EQ(value.data, FakeSettingsStore::dword(c.ticked ? 1 : 0).data);
     form.reset();
   }
+}
+
+TEST_F(PropertiesFixture, TheDisplayPageShowsTheStoredChoicesAndOkStoresWhatWasChosen) {
+  store(frameRateValueName(), FakeSettingsStore::dword(30));
+  store(showTimeValueName(), FakeSettingsStore::dword(1));
+  store(showOnValueName(), FakeSettingsStore::dword(7));  // no choice: shown as every monitor
+  store(focalLengthValueName(), FakeSettingsStore::binaryDouble(42.4));
+  dialog.answer = dialog::ModalResult::mrOk;
+  dialog.chosen.focalLength = 42;
+  dialog.chosen.frameRate = 3;
+  dialog.chosen.moveText = true;
+  dialog.chosen.showTime = false;
+  dialog.chosen.primaryOnly = true;
+  create({"/c"});
+  EXPECT_EQ(dialog.seen.frameRate, 2) << "30 frames a second is the list's third entry";
+  EXPECT_FALSE(dialog.seen.moveText);
+  EXPECT_TRUE(dialog.seen.showTime);
+  EXPECT_FALSE(dialog.seen.primaryOnly);
+  const std::pair<std::string, std::uint32_t> written[] = {{frameRateValueName(), 15},
+                                                           {moveTextValueName(), 1},
+                                                           {showTimeValueName(), 0},
+                                                           {showOnValueName(), 1}};
+  for (const auto& [name, expected] : written) {
+    EXPECT_EQ(platform::dwordOf(stored().at(name)), expected) << name;
+  }
+
+  // A list position the dialog could not read stores the default.
+  FakePlatform other;
+  FakeDialog::Shared shared;
+  shared.log = &other.log;
+  shared.answer = dialog::ModalResult::mrOk;
+  shared.chosen.frameRate = 9;
+  other.os.arguments = {"/c"};
+  FormServices services;
+  services.propertiesDialog = [&] { return std::make_unique<FakeDialog>(shared); };
+  TForm1 properties(other.platform, std::move(services));
+  EXPECT_EQ(platform::dwordOf(other.settings.keys.at(settingsKeyPath()).at(frameRateValueName())),
+            0u);
 }
 
 TEST_F(PropertiesFixture, CancelStoresNothing) {

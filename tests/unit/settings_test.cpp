@@ -83,6 +83,10 @@ TEST(StoredSettings, KeyPathAndValueNamesAreTheOnesUsersHaveStored) {
       {showHudValueName(), "ShowHud"},
       {spareFlagValueName(), "SpareFlag"},
       {realSkyValueName(), "RealSky"},
+      {frameRateValueName(), "FrameRate"},
+      {moveTextValueName(), "MoveText"},
+      {showTimeValueName(), "ShowTime"},
+      {showOnValueName(), "ShowOn"},
   };
   for (const auto& [actual, stored] : names) EXPECT_EQ(actual, stored);
 
@@ -207,6 +211,140 @@ TEST(StoredSettings, WriteReportsAKeyThatCannotBeCreatedOrWritten) {
   fake.settings.failCreate = false;
   fake.settings.failWrites = true;
   EXPECT_FALSE(writeStoredSettings(fake.settings, {}));
+}
+
+TEST(DisplaySettings, ReadTakesEachDefaultWhereTheValueCannotBeReadAndReportsWhatIsThere) {
+  using Rate = FrameRateChoice;
+  const std::string rate = frameRateValueName(), move = moveTextValueName(),
+                    time = showTimeValueName(), showOn = showOnValueName();
+  struct Case {
+    const char* name;
+    std::map<std::string, platform::StoredValue> values;
+    DisplaySettings expected;
+    std::size_t reports;
+  };
+  const Case cases[] = {
+      {"none stored", {}, {}, 0},
+      {"all set",
+       {{rate, FakeSettingsStore::dword(15)},
+        {move, FakeSettingsStore::dword(1)},
+        {time, FakeSettingsStore::dword(7)},
+        {showOn, FakeSettingsStore::dword(1)}},
+       {Rate::Fps15, true, true, true},
+       0},
+      {"all cleared",
+       {{rate, FakeSettingsStore::dword(0)},
+        {move, FakeSettingsStore::dword(0)},
+        {time, FakeSettingsStore::dword(0)},
+        {showOn, FakeSettingsStore::dword(0)}},
+       {Rate::Automatic, false, false, false},
+       0},
+      {"60 a second",
+       {{rate, FakeSettingsStore::dword(60)}},
+       {Rate::Fps60, false, false, false},
+       0},
+      {"30 a second",
+       {{rate, FakeSettingsStore::dword(30)}},
+       {Rate::Fps30, false, false, false},
+       0},
+      {"a frame rate the list does not offer",
+       {{rate, FakeSettingsStore::dword(45)}},
+       {Rate::Automatic, false, false, false},
+       1},
+      {"a frame rate as text",
+       {{rate, FakeSettingsStore::string("30")}},
+       {Rate::Automatic, false, false, false},
+       1},
+      {"a monitor choice the list does not offer",
+       {{showOn, FakeSettingsStore::dword(2)}, {move, FakeSettingsStore::dword(1)}},
+       {Rate::Automatic, true, false, false},
+       1},
+      {"flags as binary",
+       {{move, platform::StoredValue{platform::ValueType::binary, {1, 0, 0, 0}}},
+        {time, platform::StoredValue{platform::ValueType::dword, {1, 0}}}},
+       {Rate::Automatic, false, false, false},
+       2},
+  };
+  for (const Case& c : cases) {
+    FakePlatform fake;
+    fake.settings.keys[settingsKeyPath()] = c.values;
+    std::vector<std::string> reported;
+    const DisplaySettings read = readDisplaySettings(
+        fake.settings, [&](const std::string& text) { reported.push_back(text); });
+    EXPECT_EQ(read.frameRate, c.expected.frameRate) << c.name;
+    EXPECT_EQ(read.moveText, c.expected.moveText) << c.name;
+    EXPECT_EQ(read.showTime, c.expected.showTime) << c.name;
+    EXPECT_EQ(read.primaryOnly, c.expected.primaryOnly) << c.name;
+    EXPECT_EQ(reported.size(), c.reports) << c.name;
+  }
+
+  // The report names the value and the default used instead.
+  FakePlatform fake;
+  fake.settings.keys[settingsKeyPath()][rate] = FakeSettingsStore::dword(45);
+  std::string report;
+  readDisplaySettings(fake.settings, [&](const std::string& text) { report = text; });
+  EXPECT_NE(report.find(rate), std::string::npos) << report;
+  EXPECT_NE(report.find("45"), std::string::npos) << report;
+  EXPECT_NE(report.find("using 0"), std::string::npos) << report;
+}
+
+TEST(DisplaySettings, MissingKeyGivesEveryDefaultAndCreatesNothing) {
+  FakePlatform fake;
+  EXPECT_EQ(readDisplaySettings(fake.settings), DisplaySettings{});
+  EXPECT_TRUE(fake.settings.keys.empty());
+  const DisplaySettings defaults;
+  EXPECT_EQ(defaults.frameRate, FrameRateChoice::Automatic);
+  EXPECT_FALSE(defaults.moveText || defaults.showTime || defaults.primaryOnly);
+}
+
+TEST(DisplaySettings, WriteStoresFourDwordsThatReadBackAndLeavesTheOthersAlone) {
+  using Rate = FrameRateChoice;
+  struct Case {
+    DisplaySettings settings;
+    std::uint32_t rateFps, move, time, showOn;
+  };
+  const Case cases[] = {
+      {{Rate::Automatic, false, false, false}, 0, 0, 0, 0},
+      {{Rate::Fps60, true, false, true}, 60, 1, 0, 1},
+      {{Rate::Fps30, false, true, false}, 30, 0, 1, 0},
+      {{Rate::Fps15, true, true, true}, 15, 1, 1, 1},
+  };
+  for (const Case& c : cases) {
+    FakePlatform fake;
+    auto& values = fake.settings.keys[settingsKeyPath()];
+    values[showHudValueName()] = FakeSettingsStore::string("left alone");
+    ASSERT_TRUE(writeDisplaySettings(fake.settings, c.settings));
+    const std::pair<std::string, std::uint32_t> written[] = {{frameRateValueName(), c.rateFps},
+                                                             {moveTextValueName(), c.move},
+                                                             {showTimeValueName(), c.time},
+                                                             {showOnValueName(), c.showOn}};
+    for (const auto& [name, expected] : written) {
+      EXPECT_EQ(platform::dwordOf(values.at(name)), expected) << name;
+    }
+    EXPECT_EQ(values.size(), 5u);
+    EXPECT_EQ(values.at(showHudValueName()).type, platform::ValueType::string);
+    EXPECT_EQ(readDisplaySettings(fake.settings), c.settings) << "read back";
+  }
+  FakePlatform fake;
+  fake.settings.failCreate = true;
+  EXPECT_FALSE(writeDisplaySettings(fake.settings, {}));
+  fake.settings.failCreate = false;
+  fake.settings.failWrites = true;
+  EXPECT_FALSE(writeDisplaySettings(fake.settings, {}));
+}
+
+TEST(DisplaySettings, AnOptionReplacesOnlyTheSettingItNames) {
+  const DisplaySettings stored{FrameRateChoice::Fps30, true, false, true};
+  SettingsOverrides overrides;
+  EXPECT_EQ(applyOverrides(stored, overrides), stored);
+  overrides.frameRate = FrameRateChoice::Fps15;
+  overrides.showTime = true;
+  EXPECT_EQ(applyOverrides(stored, overrides),
+            (DisplaySettings{FrameRateChoice::Fps15, true, true, true}));
+  overrides.moveText = false;
+  overrides.primaryOnly = false;
+  EXPECT_EQ(applyOverrides(stored, overrides),
+            (DisplaySettings{FrameRateChoice::Fps15, false, true, false}));
 }
 
 TEST(ScrambledText, HoldsNoPlainTextAndGivesItBack) {

@@ -144,8 +144,9 @@ TEST(LinuxCommandLine, WindowIdsAreDecimalOrHexAndNeverZero) {
 
 TEST(LinuxCommandLine, UsageNamesEveryOption) {
   const std::string usage = usageText();
-  for (const char* option : {"-window ", "-root ", "-window-id ID", "-fullscreen ", "-preview ID",
-                             "-delay USEC", "-focal-length MM", "-help ", "-version "}) {
+  for (const char* option :
+       {"-window ", "-root ", "-window-id ID", "-fullscreen ", "-preview ID", "-delay USEC",
+        "-focal-length MM", "-frame-rate auto|60|30|15", "-help ", "-version "}) {
     EXPECT_NE(usage.find(option), std::string::npos) << option;
   }
   for (const OptionDescription& option : describeOptions()) {
@@ -210,6 +211,63 @@ TEST(LinuxCommandLine, SettingOptionsDecideWhatTheRunShows) {
     EXPECT_EQ(run.overrides.focalLength, c.expected.focalLength) << label;
     EXPECT_EQ(run.overrides.showConstellations, c.expected.constellations) << label;
     EXPECT_EQ(run.overrides.showHud, c.expected.hud) << label;
+  }
+}
+
+TEST(LinuxCommandLine, DisplayOptionsHoldForTheRunOnly) {
+  using Rate = form::FrameRateChoice;
+  struct Case {
+    std::vector<std::string> arguments;
+    std::optional<Rate> frameRate;
+    std::optional<bool> moveText, showTime, primaryOnly;
+  };
+  // Columns: frame rate, drifting text, clock, primary monitor only ({}: as stored).
+  const Case cases[] = {
+      {{}, {}, {}, {}, {}},
+      {{"-frame-rate", "auto"}, Rate::Automatic, {}, {}, {}},
+      {{"-frame-rate", "60"}, Rate::Fps60, {}, {}, {}},
+      {{"--frame-rate", "30"}, Rate::Fps30, {}, {}, {}},
+      {{"-frame-rate", "15"}, Rate::Fps15, {}, {}, {}},
+      {{"-frame-rate", "15", "-frame-rate", "auto"}, Rate::Automatic, {}, {}, {}},
+      {{"-move-text"}, {}, true, {}, {}},
+      {{"-no-move-text"}, {}, false, {}, {}},
+      {{"-clock"}, {}, {}, true, {}},
+      {{"--no-clock"}, {}, {}, false, {}},
+      {{"-primary-only"}, {}, {}, {}, true},
+      {{"-no-primary-only"}, {}, {}, {}, false},
+      {{"-root", "-clock", "-frame-rate", "30", "-primary-only", "-move-text"},
+       Rate::Fps30,
+       true,
+       true,
+       true},
+  };
+  for (const Case& c : cases) {
+    std::string label;
+    for (const auto& argument : c.arguments) label += argument + " ";
+    const LaunchRequest request = parseCommandLine(c.arguments, nullptr);
+    ASSERT_EQ(request.action, Action::run) << label << ": " << request.error;
+    const form::SettingsOverrides& overrides = request.run.overrides;
+    EXPECT_EQ(overrides.frameRate, c.frameRate) << label;
+    EXPECT_EQ(overrides.moveText, c.moveText) << label;
+    EXPECT_EQ(overrides.showTime, c.showTime) << label;
+    EXPECT_EQ(overrides.primaryOnly, c.primaryOnly) << label;
+  }
+
+  const std::string rate = "option '-frame-rate' takes one of auto, 60, 30, 15, not ";
+  const std::pair<std::vector<std::string>, std::string> refused[] = {
+      {{"-frame-rate"}, "option '-frame-rate' needs one of auto, 60, 30, 15"},
+      {{"-frame-rate", "45"}, rate + "'45'"},
+      {{"-frame-rate", "AUTO"}, rate + "'AUTO'"},
+      {{"-frame-rate", "60.0"}, rate + "'60.0'"},
+      {{"-frame-rate", ""}, rate + "''"},
+      {{"-frame-rate", "-clock"}, rate + "'-clock'"},
+      {{"-no-frame-rate"}, "unknown option '-no-frame-rate'"},
+      {{"-clock", "1"}, "unknown option '1'"},
+  };
+  for (const auto& [arguments, message] : refused) {
+    const LaunchRequest request = parseCommandLine(arguments, nullptr);
+    EXPECT_EQ(request.action, Action::fail) << message;
+    EXPECT_EQ(request.error, message);
   }
 }
 

@@ -140,6 +140,43 @@ TEST_F(XScreenSaverConfig, EveryCheckBoxIsAToggleThatChangesItsDefault) {
   }
 }
 
+// A list: its one entry without an argument is the program's default, and the others pass
+// each other word of the same choice option, so that every choice can be made from the dialog.
+TEST_F(XScreenSaverConfig, EveryListOffersEachChoiceOfItsOptionOnce) {
+  const OptionDescription* option = nullptr;
+  std::set<std::string> offered;
+  int withoutArgument = 0, lists = 0;
+  for (const Element& item : items) {
+    if (item.tag == "select") {
+      ++lists;
+      continue;
+    }
+    if (item.tag != "option") continue;
+    const auto set = item.attributes.find("arg-set");
+    if (set == item.attributes.end()) {
+      ++withoutArgument;
+      continue;
+    }
+    const auto arguments = words(set->second);
+    ASSERT_EQ(arguments.size(), 2u) << set->second;
+    option = findOption(arguments[0]);
+    ASSERT_TRUE(option && option->kind == Kind::choice) << arguments[0] << " is no choice option";
+    EXPECT_TRUE(accepted(arguments)) << set->second;
+    EXPECT_TRUE(offered.insert(arguments[1]).second) << set->second << " offered twice";
+  }
+  ASSERT_EQ(lists, 1) << "one list, the frame rate's, is expected";
+  ASSERT_TRUE(option);
+  EXPECT_EQ(withoutArgument, 1) << "the default entry passes nothing";
+  const auto defaultIndex = static_cast<std::size_t>(option->defaultValue);
+  ASSERT_LT(defaultIndex, option->choices.size());
+  for (std::size_t i = 0; i < option->choices.size(); ++i) {
+    EXPECT_EQ(offered.count(option->choices[i]), i == defaultIndex ? 0u : 1u)
+        << option->choices[i]
+        << (i == defaultIndex ? " is the default: no entry passes it"
+                              : " cannot be chosen in the dialog");
+  }
+}
+
 TEST_F(XScreenSaverConfig, EveryOptionAUserCanSetIsInTheDialog) {
   std::set<std::string> named;
   for (const Element& item : items) {

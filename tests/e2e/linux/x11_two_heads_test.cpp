@@ -105,5 +105,42 @@ TEST_F(TwoHeads, TheHudLandsOnThePrimaryWhenItIsTheSecondOutput) {
   EXPECT_EQ(program.waitForExit(kEndSeconds), 0);
 }
 
+TEST_F(TwoHeads, ShownOnThePrimaryOnlyTheOtherHeadStaysBlack) {
+  ChildProcess program(
+      ORBELIA_PROGRAM, {"-fullscreen", "-primary-only"},
+      {{"XDG_CONFIG_HOME", scratch_.path() + "/config"}, {"XSCREENSAVER_WINDOW", std::nullopt}},
+      scratch_.path());
+  Window window = 0;
+  ASSERT_TRUE(waitUntil(
+      [&] {
+        window = display_->findWindow(program.pid());
+        const auto geometry = window ? display_->geometry(window) : std::nullopt;
+        return geometry && geometry->viewable;
+      },
+      kStartSeconds))
+      << program.standardError();
+  // The primary, at the right, draws the scene with its HUD ...
+  constexpr int kWidthPx = 190, kHeightPx = 28;
+  EXPECT_TRUE(waitUntil(
+      [&] {
+        return countWhitish(
+                   display_->regionColours(window, kLeftWidthPx + 8, 5, kWidthPx, kHeightPx)) > 40;
+      },
+      kStartSeconds))
+      << "no HUD on the primary monitor";
+  // ... and the left-hand monitor shows nothing at all: no sky, no stars, no HUD, where a view
+  // would show the sky's blue bands and the window's grey where none drew.
+  const auto notBlack = [&](int leftPx, int topPx, int widthPx, int heightPx) {
+    const auto colours = display_->regionColours(window, leftPx, topPx, widthPx, heightPx);
+    return std::count_if(colours.begin(), colours.end(),
+                         [](const Rgb& c) { return c.red + c.green + c.blue > 0; });
+  };
+  EXPECT_EQ(notBlack(0, 0, 256, 192), 0) << "the left-hand monitor's top left is not black";
+  EXPECT_EQ(notBlack(384, 288, 256, 192), 0) << "the left-hand monitor's middle is not black";
+  EXPECT_EQ(notBlack(768, 576, 256, 192), 0) << "the left-hand monitor's bottom right is not black";
+  program.signal(SIGTERM);
+  EXPECT_EQ(program.waitForExit(kEndSeconds), 0);
+}
+
 }  // namespace
 }  // namespace orbelia::e2e

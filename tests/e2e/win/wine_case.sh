@@ -715,6 +715,34 @@ case_dialog_ok_stores() {
   echo "ok the next saver run used focal length 35 with the figures off"
 }
 
+case_dialog_display_page() {
+  local values line
+  reg delete "$settings_key" /f >/dev/null || true
+  cleanups+=("reg delete '$settings_key' /f")
+  reg add "$settings_key" /v ShowTime /t REG_DWORD /d 1 /f >/dev/null
+  open_dialog /c
+  for line in "child class=ComboBox text=" "child class=Button text=Move the text slowly" \
+    "child class=Button text=Show the time" "child class=Static text=Frame rate:" \
+    "child class=Static text=Show on:"; do
+    expect_line "$dialog_info" "$line" "the Display page has '$line'"
+  done
+  # Tab from OK to Cancel to the tab control, Right twice to the Display page; Tab to the
+  # frame-rate list and its last choice (15), Tab to the moving text and tick it, Tab past the
+  # clock (ticked as stored), Tab to the monitor list and its last choice (the primary only).
+  xdotool key Tab Tab Right Right
+  sleep 0.5
+  xdotool key Tab End Tab space Tab Tab End
+  sleep 0.5
+  screenshot dialog-display.png
+  close_dialog Return 10
+  values=$(reg query "$settings_key") || fail "OK stored nothing"
+  echo "$values" | sed 's/^/   | /'
+  expect_value "$values" FrameRate REG_DWORD 0xf
+  expect_value "$values" MoveText REG_DWORD 0x1
+  expect_value "$values" ShowTime REG_DWORD 0x1
+  expect_value "$values" ShowOn REG_DWORD 0x1
+}
+
 case_dialog_cancel_stores_nothing() {
   local before after how
   reg delete "$settings_key" /f >/dev/null || true
@@ -856,6 +884,37 @@ case_two_monitors() {
   xdotool mousemove 1500 300
   wait_exit "$saver_pid" 15 || fail "moving the pointer on the second monitor did not end the saver within 15 s"
   echo "ok moving the pointer on the second monitor ends the saver"
+}
+
+# brightest IMAGE WxH+X+Y: the brightest channel value (0 to 65535) in that part of the image.
+brightest() { convert "$1" -crop "$2" +repage -format '%[max]' info: 2>/dev/null; }
+
+case_two_monitors_primary_only() {
+  local window primary second
+  # shellcheck source=../../../scripts/lib/session.sh
+  . "$(dirname "$0")/../../../scripts/lib/session.sh"
+  cleanups+=("session_stop" "reg delete '$settings_key' /f")
+  restart_wine
+  session_start_two_heads "$PWD/two-heads" || skip "no two-monitor X server here (Xorg with the dummy driver, as root)"
+  reg delete "$settings_key" /f >/dev/null 2>&1 || true
+  reg add "$settings_key" /v ShowOn /t REG_DWORD /d 1 /f >/dev/null
+  xdotool mousemove 5 5
+  start_saver /s
+  window=$(wait_window "$saver_pid" 60) || fail "/s mapped no window within 60 s"
+  expect_line "$(probe window "$form_class")" "rect=0,0,1824,768" "the saver's window covers both monitors"
+  # The HUD is written a second after showing; the sky and the panel are drawn from the first
+  # frame.
+  sleep 3
+  screenshot primary-only.png
+  primary=$(brightest primary-only.png 1024x768+0+0)
+  second=$(brightest primary-only.png 800x600+1024+0)
+  echo "figure: $ORBELIA_ARCH primary only: brightest value on the primary $primary, on the second $second (of 65535)"
+  [ "${primary:-0}" -gt 20000 ] || fail "the primary monitor shows no scene (brightest $primary; see primary-only.png)"
+  echo "ok the primary monitor shows the scene"
+  [ "${second:-1}" = 0 ] || fail "the second monitor is not black (brightest $second; see primary-only.png)"
+  echo "ok the second monitor stays black"
+  end_by_pointer "$saver_pid"
+  expect_value "$(reg query "$settings_key")" ShowOn REG_DWORD 0x1
 }
 
 # hud_height_at DPI: runs the saver with the display at DPI; sets hud_height to the height of
