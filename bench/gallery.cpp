@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "astro/Time.h"
 #include "engine/gl/GlRenderer.h"
 #include "engine/gl/offscreen/OsMesaTarget.h"
-#include "astro/Time.h"
 #include "form/Motion.h"
 #include "form/SScene.h"
 #include "tests/unit/FakePlatform.h"

@@ -9,8 +9,8 @@
 
 #include "app/Program.h"
 #include "app/x11/CommandLine.h"
-#include "engine/gl/GlRenderer.h"
 #include "astro/Ephemeris.h"
+#include "engine/gl/GlRenderer.h"
 #include "platform/x11/X11Backend.h"
 
 namespace {

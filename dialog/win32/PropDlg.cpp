@@ -447,9 +447,9 @@ void TPropDlg::applyFont(UINT dpi) {
   lstrcpynA(logFont.lfFaceName, kDialogFace, LF_FACESIZE);
   platform::win32::GdiObject font(CreateFontIndirectA(&logFont));
   if (!font) return;
-  for (HWND control : {OKBtn, CancelBtn, PageControl1, Label1, CheckBox1, TrackBar1, CheckBox2,
-                       FrameRateLabel, FrameRateList, MoveTextBox, ShowTimeBox, ShowOnLabel,
-                       ShowOnList}) {
+  for (HWND control :
+       {OKBtn, CancelBtn, PageControl1, Label1, CheckBox1, TrackBar1, CheckBox2, FrameRateLabel,
+        FrameRateList, MoveTextBox, ShowTimeBox, ShowOnLabel, ShowOnList}) {
     SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(font.get()), FALSE);
   }
   // The controls hold the new font now: the old one may go.
