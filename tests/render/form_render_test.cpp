@@ -2,6 +2,7 @@
 // renderer the program entry hands it, into an OSMesa surface bound as the form's GL surface.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "engine/gl/GlRenderer.h"
@@ -59,27 +60,41 @@ int sunRun(const engine::OsMesaTarget& target, int x, int y, int dx, int dy, int
   return run;
 }
 
-TEST(FormRender, EachMonitorShowsTheTourRoundInItsOwnViewWithTheHudOnThePrimaryOnly) {
-  testing::FakePlatform fake;
-  fake.os.arguments = {"/s"};
-  // A landscape primary and a taller portrait monitor to its right, reaching higher up.
-  fake.os.monitorList = {{{0, 0, 640, 400}, 96, true}, {{640, -160, 940, 400}, 96, false}};
-  TForm1 form(fake.platform, {engine::createGlRenderer()});
-  form.Window().setVisible(true);
-  const platform::Point size = form.Window().clientSize();
-  ASSERT_EQ(size.x, 940);
-  ASSERT_EQ(size.y, 560);
-  engine::OsMesaTarget target(size.x, size.y);
-  ASSERT_TRUE(target.valid()) << "no OSMesa context";
-  fake.lastForm->glSurface = [&target] { return target.makeCurrent(); };
+// The full-screen saver over a landscape primary and a taller portrait monitor to its right,
+// reaching higher up, drawn after the camera's approach to the Sun (self-lit and round from
+// every side).
+class TwoMonitorForm : public ::testing::Test {
+ protected:
+  // Draws one frame with the settings stored beforehand, and saves it as an artefact.
+  void renderTheSun(const char* artefact) {
+    fake.os.arguments = {"/s"};
+    fake.os.monitorList = {{{0, 0, 640, 400}, 96, true}, {{640, -160, 940, 400}, 96, false}};
+    form.emplace(fake.platform, FormServices{engine::createGlRenderer()});
+    form->Window().setVisible(true);
+    size = form->Window().clientSize();
+    ASSERT_EQ(size.x, 940) << "the window no longer covers both monitors";
+    ASSERT_EQ(size.y, 560);
+    target.emplace(size.x, size.y);
+    ASSERT_TRUE(target->valid()) << "no OSMesa context";
+    fake.lastForm->glSurface = [this] { return target->makeCurrent(); };
+    form->SelectTarget(0);
+    for (int i = 0; i < 600; ++i) form->GLCadencer1Progress(0.02, 0);
+    form->Idle();
+    target->finish();
+    const std::string path = std::string(ORBELIA_RENDER_ARTEFACTS) + "/" + artefact;
+    if (target->writePpm(path)) std::printf("render artefact: %s\n", path.c_str());
+  }
 
-  // The Sun, self-lit and round from every side, after the camera's approach.
-  form.SelectTarget(0);
-  for (int i = 0; i < 600; ++i) form.GLCadencer1Progress(0.02, 0);
-  form.Idle();
-  target.finish();
-  const std::string path = std::string(ORBELIA_RENDER_ARTEFACTS) + "/form-two-monitors.ppm";
-  if (target.writePpm(path)) std::printf("render artefact: %s\n", path.c_str());
+  testing::FakePlatform fake;
+  std::optional<TForm1> form;
+  std::optional<engine::OsMesaTarget> target;
+  platform::Point size{};
+};
+
+TEST_F(TwoMonitorForm, EachMonitorShowsTheTourRoundInItsOwnViewWithTheHudOnThePrimaryOnly) {
+  renderTheSun("form-two-monitors.ppm");
+  if (HasFatalFailure()) return;
+  const engine::OsMesaTarget& target = *this->target;
 
   // clang-format off
   const struct { const char* name; int left, top, width, height; bool hud; } views[] = {
@@ -105,24 +120,11 @@ TEST(FormRender, EachMonitorShowsTheTourRoundInItsOwnViewWithTheHudOnThePrimaryO
   }
 }
 
-TEST(FormRender, ShownOnThePrimaryOnlyTheOtherMonitorIsBlackAndThePrimaryAsBefore) {
-  testing::FakePlatform fake;
-  fake.os.arguments = {"/s"};
-  fake.os.monitorList = {{{0, 0, 640, 400}, 96, true}, {{640, -160, 940, 400}, 96, false}};
+TEST_F(TwoMonitorForm, ShownOnThePrimaryOnlyTheOtherMonitorIsBlackAndThePrimaryAsBefore) {
   fake.settings.keys[settingsKeyPath()][showOnValueName()] = testing::FakeSettingsStore::dword(1);
-  TForm1 form(fake.platform, {engine::createGlRenderer()});
-  form.Window().setVisible(true);
-  const platform::Point size = form.Window().clientSize();
-  ASSERT_EQ(size.x, 940) << "the window no longer covers both monitors";
-  engine::OsMesaTarget target(size.x, size.y);
-  ASSERT_TRUE(target.valid()) << "no OSMesa context";
-  fake.lastForm->glSurface = [&target] { return target.makeCurrent(); };
-  form.SelectTarget(0);
-  for (int i = 0; i < 600; ++i) form.GLCadencer1Progress(0.02, 0);
-  form.Idle();
-  target.finish();
-  const std::string path = std::string(ORBELIA_RENDER_ARTEFACTS) + "/form-primary-only.ppm";
-  if (target.writePpm(path)) std::printf("render artefact: %s\n", path.c_str());
+  renderTheSun("form-primary-only.ppm");
+  if (HasFatalFailure()) return;
+  const engine::OsMesaTarget& target = *this->target;
 
   // The primary's view: the Sun round at its centre, no pixel left black or grey.
   EXPECT_GT(sunRun(target, 320, 360, 1, 0, size.x, size.y), 10) << "no Sun on the primary";

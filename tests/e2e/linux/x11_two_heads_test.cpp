@@ -67,6 +67,21 @@ class TwoHeads : public ::testing::Test {
     }
   }
 
+  // The program on both heads, with settings of its own.
+  ChildProcess startFullScreen(const std::vector<std::string>& arguments) {
+    return ChildProcess(
+        ORBELIA_PROGRAM, arguments,
+        {{"XDG_CONFIG_HOME", scratch_.path() + "/config"}, {"XSCREENSAVER_WINDOW", std::nullopt}},
+        scratch_.path());
+  }
+
+  // The program's window once it is shown; 0 until then.
+  Window viewableWindowOf(const ChildProcess& program) {
+    const Window window = display_->findWindow(program.pid());
+    const auto geometry = window ? display_->geometry(window) : std::nullopt;
+    return geometry && geometry->viewable ? window : 0;
+  }
+
   ScratchFolder scratch_;
   std::unique_ptr<ChildProcess> server_;
   std::optional<std::string> previousDisplay_;
@@ -74,18 +89,9 @@ class TwoHeads : public ::testing::Test {
 };
 
 TEST_F(TwoHeads, TheHudLandsOnThePrimaryWhenItIsTheSecondOutput) {
-  ChildProcess program(
-      ORBELIA_PROGRAM, {"-fullscreen"},
-      {{"XDG_CONFIG_HOME", scratch_.path() + "/config"}, {"XSCREENSAVER_WINDOW", std::nullopt}},
-      scratch_.path());
+  ChildProcess program = startFullScreen({"-fullscreen"});
   Window window = 0;
-  ASSERT_TRUE(waitUntil(
-      [&] {
-        window = display_->findWindow(program.pid());
-        const auto geometry = window ? display_->geometry(window) : std::nullopt;
-        return geometry && geometry->viewable;
-      },
-      kStartSeconds))
+  ASSERT_TRUE(waitUntil([&] { return (window = viewableWindowOf(program)) != 0; }, kStartSeconds))
       << program.standardError();
   // The HUD panel's place at the top left of a view, at 96 DPI: white letters on a dark panel
   // (an area left undrawn would be light grey throughout).
@@ -106,18 +112,9 @@ TEST_F(TwoHeads, TheHudLandsOnThePrimaryWhenItIsTheSecondOutput) {
 }
 
 TEST_F(TwoHeads, ShownOnThePrimaryOnlyTheOtherHeadStaysBlack) {
-  ChildProcess program(
-      ORBELIA_PROGRAM, {"-fullscreen", "-primary-only"},
-      {{"XDG_CONFIG_HOME", scratch_.path() + "/config"}, {"XSCREENSAVER_WINDOW", std::nullopt}},
-      scratch_.path());
+  ChildProcess program = startFullScreen({"-fullscreen", "-primary-only"});
   Window window = 0;
-  ASSERT_TRUE(waitUntil(
-      [&] {
-        window = display_->findWindow(program.pid());
-        const auto geometry = window ? display_->geometry(window) : std::nullopt;
-        return geometry && geometry->viewable;
-      },
-      kStartSeconds))
+  ASSERT_TRUE(waitUntil([&] { return (window = viewableWindowOf(program)) != 0; }, kStartSeconds))
       << program.standardError();
   // The primary, at the right, draws the scene with its HUD ...
   constexpr int kWidthPx = 190, kHeightPx = 28;
