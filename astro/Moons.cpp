@@ -32,7 +32,12 @@ Vec3 fittedOffsetKm(const FittedMoonRow& row, double jdTT) {
   const double eccentricity = std::hypot(row.centreSinDeg, row.centreCosDeg) * kDegToRad / 2;
   const double meanAnomalyRad = phaseRad + std::atan2(row.centreCosDeg, row.centreSinDeg);
   const double radiusKm = row.semiMajorAxisKm * (1 - eccentricity * std::cos(meanAnomalyRad));
-  const double longitudeRad = (meanLongitudeDeg + centreDeg) * kDegToRad;
+  double swingDeg = 0;
+  for (const PeriodicTerm& term : row.terms) {
+    const double argumentRad = wrapDegrees360(term.rateDegPerDay * days) * kDegToRad;
+    swingDeg += term.sinDeg * std::sin(argumentRad) + term.cosDeg * std::cos(argumentRad);
+  }
+  const double longitudeRad = (meanLongitudeDeg + centreDeg + swingDeg) * kDegToRad;
   const Vec3 pole = fromSpherical(row.planePoleRaDeg, row.planePoleDecDeg, 1.0);
   const double nodeRaRad = (row.planePoleRaDeg + 90) * kDegToRad;
   const Vec3 xAxis = {std::cos(nodeRaRad), std::sin(nodeRaRad), 0};

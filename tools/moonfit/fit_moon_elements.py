@@ -4,6 +4,7 @@ python3-ephem) and writes astro/MoonElements.cpp. The program never uses PyEphem
 tool and the tests do.
 
   /usr/bin/python3 tools/moonfit/fit_moon_elements.py astro/MoonElements.cpp
+  /usr/bin/python3 tools/moonfit/fit_moon_elements.py --moon Mimas   (one row, printed)
 
 Each moon's orbit (positions from J2000 in TT days, J2000 equatorial axes) is taken as a fixed plane (the mean of its angular momentum's directions),
 a mean longitude in that plane that runs at a constant rate, and an equation of the centre
@@ -11,6 +12,8 @@ whose periapsis turns at a constant rate (found by a search, the rest by linear 
 squares). Samples span FIT_YEARS; the tests hold the result to PyEphem at other moments.
 """
 import math
+import multiprocessing
+import random
 import sys
 
 import ephem
@@ -31,6 +34,7 @@ MOONS = [
 FIT_YEARS = (2000, 2020)
 VALIDATION_YEARS = (2020, 2040)
 SAMPLES = 400
+PERIODIC_TERMS = 4
 C_KM_PER_DAY = 299792.458 * 86400
 DJD_J2000 = 36525.0  # PyEphem's day count of 2000-01-01 12:00
 OBLIQUITY = math.radians(23.4392911)
@@ -105,8 +109,11 @@ def sample(moon, planet, radius_km, period_days, years=None, count=None):
     start = ephem.Date('%d/1/1' % years[0])
     span = ephem.Date('%d/1/1' % years[1]) - start
     points = []
+    # Each moment lands at a random point of the orbit: a regular step could keep returning to
+    # the same few points of a fast moon's orbit and hide its equation of the centre.
+    jitter = random.Random(moon)
     for i in range(count):
-        date = ephem.Date(start + span * i / count + (i * 0.6180339887 % 1) * period_days)
+        date = ephem.Date(start + span * i / count + jitter.random() * period_days)
         v, t = offset_km(moon, planet, radius_km, date)
         r = norm(v)
         if r == 0 or r != r:
@@ -146,30 +153,84 @@ def fit(moon, planet, radius_km, period_days):
             values.append(theta + 2 * math.pi * round((predicted - theta) / (2 * math.pi)))
         lam0, n = least_squares(rows, values)
 
-    def try_rate(apse_rate, subset):
-        rows, values = [], []
-        for t, theta, _ in subset:
-            mean = lam0 + n * t
-            unwrapped = theta + 2 * math.pi * round((mean - theta) / (2 * math.pi))
-            phase = mean - apse_rate * t
-            rows.append([1.0, t, math.sin(phase), math.cos(phase)])
-            values.append(unwrapped)
-        solution = least_squares(rows, values)
+    def design(t, apse_rate, omegas):
+        phase = lam0 + n * t - apse_rate * t
+        row = [1.0, t, math.sin(phase), math.cos(phase)]
+        for omega in omegas:
+            row += [math.sin(omega * t), math.cos(omega * t)]
+        return row
+
+    unwrapped = [(t, theta + 2 * math.pi * round((lam0 + n * t - theta) / (2 * math.pi)))
+                 for t, theta, _ in longitudes]
+
+    def try_model(apse_rate, omegas):
+        rows = [design(t, apse_rate, omegas) for t, _ in unwrapped]
+        values = [v for _, v in unwrapped]
+        try:
+            solution = least_squares(rows, values)
+        except ZeroDivisionError:  # a term that repeats another
+            return math.inf, apse_rate, omegas, None
         residual = sum((v - sum(c * x for c, x in zip(solution, r))) ** 2
                        for r, v in zip(rows, values))
-        return residual, apse_rate, solution
+        return residual, apse_rate, omegas, solution
 
     # The periapsis' rate: a coarse search over fast and slow turns, then finer steps about the
     # best.
-    subset = longitudes
-    rates = ([k * 0.05 for k in range(-400, 401)] + [k * 0.01 for k in range(-200, 201)] +
-             [k * 0.0005 for k in range(-100, 101)])
-    best = min(try_rate(math.radians(r), subset) for r in rates)
-    step = math.radians(0.0005 if abs(best[1]) < math.radians(0.05) else 0.05)
-    for _ in range(3):
-        step /= 5
-        best = min(try_rate(best[1] + k * step, longitudes) for k in range(-5, 6))
-    residual, apse_rate, (lam, rate, c_sin, c_cos) = best
+    rates = [math.radians(r) for r in
+             [k * 0.05 for k in range(-400, 401)] + [k * 0.01 for k in range(-200, 201)] +
+             [k * 0.0005 for k in range(-100, 101)]]
+
+    def search_rate(omegas):
+        best = min((try_model(r, omegas) for r in rates), key=lambda model: model[0])
+        step = math.radians(0.0005 if abs(best[1]) < math.radians(0.05) else 0.05)
+        for _ in range(3):
+            step /= 5
+            best = min((try_model(best[1] + k * step, omegas) for k in range(-5, 6)),
+                       key=lambda model: model[0])
+        return best
+
+    # Resonances swing a moon's longitude to and fro (Mimas and Tethys over some 70 years,
+    # Hyperion with Titan over some 640 days), and a large eccentricity adds the equation of the
+    # centre's second harmonic: add the periodic terms that most shrink the residual, each found
+    # by a search of its frequency, up to PERIODIC_TERMS of them while each still matters. A
+    # swing left out misleads the periapsis' search, so that search is run again after each.
+    span_days = longitudes[-1][0] - longitudes[0][0]
+    resolution = 2 * math.pi / span_days
+    frequencies = ([2 * math.pi / (365.25 * years) for years in
+                    [10 * 1.03 ** k for k in range(80)]] +
+                   [resolution * k / 4 for k in range(4, 4 * int(math.radians(2.0) / resolution))])
+    best = search_rate(())
+    for _ in range(PERIODIC_TERMS):
+        # The centre's second harmonic, and the swings' beats with the centre, at exact rates.
+        anomaly_rate = n - best[1]
+        exact = [2 * anomaly_rate] + [anomaly_rate + sign * w for w in best[2] for sign in (-1, 1)]
+        # A term closer to another, or to the orbit's own rate, than the years can tell apart
+        # would only cancel it with a large amplitude of its own.
+        taken = list(best[2]) + [anomaly_rate, n]
+        allowed = [omega for omega in frequencies + exact
+                   if all(abs(omega - w) > resolution / 2 for w in taken)]
+        trial = min((try_model(best[1], best[2] + (omega,)) for omega in allowed),
+                    key=lambda model: model[0])
+        omega = trial[2][-1]
+        step = resolution / 4 if omega not in exact else 0.0
+        for _ in range(4 if step else 0):
+            step /= 4
+            trial = min((try_model(best[1], best[2] + (omega + k * step,)) for k in range(-4, 5)),
+                        key=lambda model: model[0])
+            omega = trial[2][-1]
+        trial = search_rate(trial[2])
+        print('%9s %.3f deg rms, then %.3f with a term at %.2f d' % (
+            moon, math.degrees(math.sqrt(best[0] / len(unwrapped))),
+            math.degrees(math.sqrt(trial[0] / len(unwrapped))), 360 / math.degrees(omega)),
+            file=sys.stderr)
+        # A term that does not take a quarter off the residual is left out: it would fit noise.
+        if trial[0] > best[0] * 0.75:
+            break
+        best = trial
+    residual, apse_rate, omegas, solution = best
+    lam, rate, c_sin, c_cos = solution[:4]
+    terms = [(omega, solution[4 + 2 * k], solution[5 + 2 * k]) for k, omega in enumerate(omegas)]
+
     def worst_miss(points):
         worst = 0.0
         for t, v in points:
@@ -177,26 +238,39 @@ def fit(moon, planet, radius_km, period_days):
             mean = lam + rate * t
             phase = mean - apse_rate * t
             model = mean + c_sin * math.sin(phase) + c_cos * math.cos(phase)
+            model += sum(s * math.sin(w * t) + c * math.cos(w * t) for w, s, c in terms)
             worst = max(worst, abs(math.remainder(model - theta, 2 * math.pi)))
         return worst
 
     worst = worst_miss(points)
-    # The years after the fit, up to where PyEphem's theories end, show whether the mean motion
-    # holds (Tethys' and Mimas' resonance drifts them off).
+    # The years after the fit, up to where PyEphem's theories end, show whether the model
+    # holds there too.
     ahead = worst_miss(sample(moon, planet, radius_km, period_days, VALIDATION_YEARS, 100))
     print('%-9s a %8.0f km  n %.7f deg/d  2e %.4f deg  apse %.2f deg/d  worst %.3f, ahead %.3f deg'
           % (moon, a_km, math.degrees(rate), math.degrees(math.hypot(c_sin, c_cos)),
              math.degrees(apse_rate), math.degrees(worst), math.degrees(ahead)), file=sys.stderr)
+    for w, s, c in terms:
+        print('%9s term period %.2f d  amplitude %.4f deg' % (
+            '', 360 / math.degrees(w), math.degrees(math.hypot(s, c))), file=sys.stderr)
     # A moon whose longitude this model misses by a degree or more, over the fitted years or
-    # after them, is left out (resonances swing Mimas, Tethys, Hyperion and Miranda further).
+    # after them, is left out: the scene keeps its circle.
     followed = 'true' if math.degrees(max(worst, ahead)) < 1.0 else 'false'
-    return (moon, followed, math.degrees(pole_ra) % 360, math.degrees(pole_dec), a_km,
-            math.degrees(lam) % 360, math.degrees(rate), math.degrees(c_sin),
-            math.degrees(c_cos), math.degrees(apse_rate))
+    terms += [(0.0, 0.0, 0.0)] * (PERIODIC_TERMS - len(terms))
+    return ('    {Body::%s, %s, %.4f, %.4f, %.0f, %.4f, %.9f, %.4f, %.4f, %.5f,\n     {' % (
+        moon, followed, math.degrees(pole_ra) % 360, math.degrees(pole_dec), a_km,
+        math.degrees(lam) % 360, math.degrees(rate), math.degrees(c_sin), math.degrees(c_cos),
+        math.degrees(apse_rate)) +
+        ', '.join('{%.9f, %.4f, %.4f}' % tuple(math.degrees(x) for x in term) for term in terms) +
+        '}},')
 
 
 def main():
-    rows = [fit(*m) for m in MOONS]
+    # --moon NAME fits that moon alone and prints its row, without writing the table.
+    if len(sys.argv) == 3 and sys.argv[1] == '--moon':
+        print(fit(*[m for m in MOONS if m[0] == sys.argv[2]][0]))
+        return
+    with multiprocessing.Pool() as pool:
+        rows = pool.starmap(fit, MOONS)
     out = ['// Mean elements of the followed moons, fitted to PyEphem %s over %d-%d by' % (
         ephem.__version__, FIT_YEARS[0], FIT_YEARS[1]),
         '// tools/moonfit/fit_moon_elements.py. Do not edit: run the tool.',
@@ -204,8 +278,7 @@ def main():
         'namespace orbelia::astro::detail {', '',
         '// clang-format off',
         'const FittedMoonRow kFittedMoons[kFittedMoonCount] = {']
-    for r in rows:
-        out.append('    {Body::%s, %s, %.4f, %.4f, %.0f, %.4f, %.9f, %.4f, %.4f, %.5f},' % r)
+    out += rows
     out += ['};', '// clang-format on', '', '}  // namespace orbelia::astro::detail', '']
     with open(sys.argv[1], 'w') as f:
         f.write('\n'.join(out))
