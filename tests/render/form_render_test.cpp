@@ -86,8 +86,9 @@ class TwoMonitorForm : public ::testing::Test {
   }
 
   testing::FakePlatform fake;
-  std::optional<TForm1> form;
+  // The surface outlives the form, which lets go of its GL objects in it.
   std::optional<engine::OsMesaTarget> target;
+  std::optional<TForm1> form;
   platform::Point size{};
 };
 
