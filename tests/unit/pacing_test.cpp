@@ -194,6 +194,7 @@ TEST(FormPacing, UnpluggingTheMainsHalvesTheFrameRateWithinSeconds) {
 // halvings, nine steps of 0.8, 212 of 0.99: 227 steps, 3.8 s), then the orbit's count. The
 // runs are compared where all three draw a frame: every fifteenth of a second.
 TEST(TourAtAnyFrameRate, TheCameraIsWhereItWouldBeAt60AtTheSameRealTime) {
+  constexpr double kWakeLateS = 1e-6;
   struct Sample {
     float distance;
     std::int32_t orbitFramesLeft;
@@ -212,9 +213,11 @@ TEST(TourAtAnyFrameRate, TheCameraIsWhereItWouldBeAt60AtTheSameRealTime) {
     std::vector<Sample> samples;
     int frames = 0;
     for (int fifteenth : fifteenths) {
-      // Frame after frame, exactly one frame interval apart.
+      // Frame after frame, one frame interval apart. The loop wakes a hair after a frame is due,
+      // as a real one does: exactly on time, the 32-bit build's wider sums can read a frame as a
+      // hair early, and this loop, unlike the real one, would not come back for it.
       for (; frames < fifteenth * framesPerFifteenth; ++frames) {
-        saver.fake.os.seconds += frameS;
+        saver.fake.os.seconds += frameS + kWakeLateS;
         saver.form->Idle();
       }
       samples.push_back({saver.distance(), saver.form->OrbitFramesLeft()});

@@ -754,9 +754,9 @@ case_dialog_cancel_stores_nothing() {
     xdotool key Tab Tab Tab space Tab End
     sleep 0.3
     case $how in
-      # From the slider, Tab goes round to OK and on to Cancel.
+      # From the slider, Tab goes to the Real sky box, round to OK and on to Cancel.
       cancel)
-        xdotool key Tab Tab space
+        xdotool key Tab Tab Tab space
         wait_exit "$saver_pid" 10 || fail "Cancel did not end the properties mode"
         echo "ok Cancel ends the properties mode"
         ;;
