@@ -17,7 +17,7 @@ struct PeriodicTerm {
   double sinPart, cosPart;  // degrees on the longitude, fractions of the axis on the distance
 };
 
-inline constexpr int kLongitudeTermCount = 24;
+inline constexpr int kLongitudeTermCount = 32;
 inline constexpr int kRadiusTermCount = 8;
 
 struct FittedMoonRow {

@@ -65,10 +65,10 @@ LIBRATIONS = [
 ]
 YEARS = (2000, 2040)
 SAMPLES = 12000
-LONGITUDE_TERMS = 24
+LONGITUDE_TERMS = 32
 RADIUS_TERMS = 8
 # Terms are taken while the largest left stands above these.
-LONGITUDE_FLOOR_DEG = 0.01
+LONGITUDE_FLOOR_DEG = 0.005
 RADIUS_FLOOR = 0.0005
 C_KM_PER_DAY = 299792.458 * 86400
 DJD_J2000 = 36525.0  # PyEphem's day count of 2000-01-01 12:00
@@ -168,7 +168,7 @@ def candidates(moon, planet, apse_rate, librations):
     system = dict(SYSTEMS[planet])
     system[moon] = (system[moon][0], apse_rate)
     angles = [(moon, 0), (moon, 1)]
-    found = {}
+    found = set()
     for other in [None] + [b for b in system if b != moon]:
         names = angles + ([(other, 0), (other, 1)] if other else [])
         for coefficients in itertools.product(range(-4, 5), repeat=len(names)):
@@ -182,11 +182,8 @@ def candidates(moon, planet, apse_rate, librations):
                 if (libration is None) != (k == 0):
                     continue
                 total = abs(rate + (k * libration if libration else 0.0))
-                if total < 1e-4:
-                    continue
-                key = round(total, 7)
-                if key not in found or found[key] > order + abs(k):
-                    found[key] = order + abs(k)
+                if total > 1e-4:
+                    found.add(round(total, 7))
     return np.radians(np.array(sorted(found)))
 
 
@@ -228,10 +225,6 @@ def choose_terms(t, values, taken, candidate_rates, count, floor, with_rate):
         taken.append(best[0])
         c, left = best[1]
     return taken, c
-
-
-def evaluate_longitude(t, rates, c):
-    return columns(t, rates) @ c
 
 
 def fit(moon, planet, radius_km, period_days):
