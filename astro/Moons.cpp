@@ -20,30 +20,37 @@ const FittedMoonRow* fittedRowOf(Body body) {
   return nullptr;
 }
 
+// Each argument wrapped first: far clocks keep their precision.
+template <int N>
+double periodicSum(const PeriodicTerm (&terms)[N], double days) {
+  double sum = 0;
+  for (const PeriodicTerm& term : terms) {
+    const double argumentRad = wrapDegrees360(term.rateDegPerDay * days) * kDegToRad;
+    sum += term.sinPart * std::sin(argumentRad) + term.cosPart * std::cos(argumentRad);
+  }
+  return sum;
+}
+
 Vec3 fittedOffsetKm(const FittedMoonRow& row, double jdTT) {
   const double days = jdTT - kJulianDateJ2000;
   const double meanLongitudeDeg =
       wrapDegrees360(row.meanLongitudeDeg + row.meanMotionDegPerDay * days);
-  const double phaseRad =
-      (meanLongitudeDeg - wrapDegrees360(row.apsideRateDegPerDay * days)) * kDegToRad;
-  const double centreDeg =
-      row.centreSinDeg * std::sin(phaseRad) + row.centreCosDeg * std::cos(phaseRad);
-  // The equation of the centre is 2e sin(mean anomaly): its size and phase give the distance.
-  const double eccentricity = std::hypot(row.centreSinDeg, row.centreCosDeg) * kDegToRad / 2;
-  const double meanAnomalyRad = phaseRad + std::atan2(row.centreCosDeg, row.centreSinDeg);
-  const double radiusKm = row.semiMajorAxisKm * (1 - eccentricity * std::cos(meanAnomalyRad));
-  double swingDeg = 0;
-  for (const PeriodicTerm& term : row.terms) {
-    const double argumentRad = wrapDegrees360(term.rateDegPerDay * days) * kDegToRad;
-    swingDeg += term.sinDeg * std::sin(argumentRad) + term.cosDeg * std::cos(argumentRad);
-  }
-  const double longitudeRad = (meanLongitudeDeg + centreDeg + swingDeg) * kDegToRad;
+  const double longitudeDeg = meanLongitudeDeg + periodicSum(row.longitudeTerms, days);
+  const double radiusKm = row.semiMajorAxisKm * (1 + periodicSum(row.radiusTerms, days));
+  // From the node along the inclined orbit, then the node about the Laplace plane's pole.
+  const double nodeDeg = wrapDegrees360(row.nodeDeg + row.nodeRateDegPerDay * days);
+  const double fromNodeRad = (longitudeDeg - nodeDeg) * kDegToRad;
+  const double nodeRad = nodeDeg * kDegToRad, inclinationRad = row.inclinationDeg * kDegToRad;
+  const double along = std::cos(fromNodeRad);
+  const double across = std::sin(fromNodeRad) * std::cos(inclinationRad);
   const Vec3 pole = fromSpherical(row.planePoleRaDeg, row.planePoleDecDeg, 1.0);
-  const double nodeRaRad = (row.planePoleRaDeg + 90) * kDegToRad;
-  const Vec3 xAxis = {std::cos(nodeRaRad), std::sin(nodeRaRad), 0};
+  const double planeNodeRaRad = (row.planePoleRaDeg + 90) * kDegToRad;
+  const Vec3 xAxis = {std::cos(planeNodeRaRad), std::sin(planeNodeRaRad), 0};
   const Vec3 yAxis = cross(pole, xAxis);
-  return equatorialToEcliptic((xAxis * std::cos(longitudeRad) + yAxis * std::sin(longitudeRad)) *
-                              radiusKm);
+  const Vec3 direction = xAxis * (std::cos(nodeRad) * along - std::sin(nodeRad) * across) +
+                         yAxis * (std::sin(nodeRad) * along + std::cos(nodeRad) * across) +
+                         pole * (std::sin(fromNodeRad) * std::sin(inclinationRad));
+  return equatorialToEcliptic(direction * radiusKm);
 }
 
 }  // namespace

@@ -180,9 +180,9 @@ TEST(Ephemeris, FollowedMoonsWithinADegreeOfPyEphemsAboutTheirPlanets) {
     worstDeg[row.name] = std::fmax(worstDeg[row.name], missDeg);
     ++compared;
   }
-  // Jupiter's four, Saturn's Enceladus, Tethys, Dione, Rhea, Titan and Iapetus, Uranus' Ariel,
-  // Umbriel, Titania and Oberon, at 41 moments each.
-  EXPECT_EQ(compared, 14 * 41);
+  // Jupiter's four, Saturn's eight, Uranus' Ariel, Umbriel, Titania and Oberon, at 41 moments
+  // each.
+  EXPECT_EQ(compared, 16 * 41);
   for (const auto& [name, worst] : worstDeg)
     std::printf("%-10s worst %.3f deg\n", name.c_str(), worst);
 }
