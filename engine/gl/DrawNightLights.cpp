@@ -65,12 +65,41 @@ void drawQuads(const NightMesh& m, const SphereGrid& grid, const std::vector<dou
   glDrawElements(GL_QUADS, GLsizei(m.indices.size()), GL_UNSIGNED_INT, m.indices.data());
 }
 
+// The night lights' material of the sphere, or null when it has none to draw.
+const Material* nightLightsOf(const Sphere& sphere) {
+  const Material* lights = sphere.effectiveMaterial().nightLights;
+  if (lights == nullptr || !lights->texture.enabled() || sphere.slices() < 1 ||
+      sphere.stacks() < 1) {
+    return nullptr;
+  }
+  return lights;
+}
+
+// The mesh of the sphere's light cache, emptied when its night map has changed.
+NightMesh& nightMesh(SphereLightCache& cache, const Material& lights) {
+  NightMesh& mesh = cache.nightLights;
+  if (mesh.map != lights.texture.image) {
+    mesh = {};
+    mesh.map = lights.texture.image;
+  }
+  return mesh;
+}
+
 }  // namespace
 
+bool prepareNightLights(const Sphere& sphere, const RenderPass& pass) {
+  const Material* lights = nightLightsOf(sphere);
+  if (lights == nullptr) return false;
+  const SphereGrid& grid = pass.sphereGrids->grid(sphere.stacks(), sphere.slices());
+  NightMesh& mesh = nightMesh(sphereLightCache(sphere, grid), *lights);
+  if (!mesh.quadHasLight.empty()) return false;
+  mesh.quadHasLight = quadsWithLight(*mesh.map, grid.slices, grid.stacks);
+  return true;
+}
+
 void drawNightLights(const Sphere& sphere, RenderPass& pass) {
-  const Material* lights = sphere.effectiveMaterial().nightLights;
-  if (lights == nullptr || !lights->texture.enabled() || !pass.lighting || pass.sun == nullptr ||
-      sphere.slices() < 1 || sphere.stacks() < 1 ||
+  const Material* lights = nightLightsOf(sphere);
+  if (lights == nullptr || !pass.lighting || pass.sun == nullptr ||
       pass.ballInView(sphere, sphere.radius()).radiusPx < kSmallestRadiusPx) {
     return;
   }
@@ -83,11 +112,7 @@ void drawNightLights(const Sphere& sphere, RenderPass& pass) {
   }
   const SphereGrid& grid = pass.sphereGrids->grid(sphere.stacks(), sphere.slices());
   SphereLightCache& cache = sphereLightCache(sphere, grid);
-  NightMesh& mesh = cache.nightLights;
-  if (mesh.map != lights->texture.image) {
-    mesh = {};
-    mesh.map = lights->texture.image;
-  }
+  NightMesh& mesh = nightMesh(cache, *lights);
   weighVertices(mesh, grid, sphere.radius(), sunDirection, eye);
   // Which quads lie under light is asked only once some night is in view: a saver that starts
   // on the day side does not wait for it.

@@ -11,4 +11,9 @@ struct RenderPass;
 // the sphere's model-view loaded, the Sun's position in the pass and lighting on.
 void drawNightLights(const Sphere& sphere, RenderPass& pass);
 
+// Works out ahead, for idle time, what the first sight of the sphere's night would otherwise
+// work out inside a frame: its vertices and which quads of its night map carry light. True
+// when it made something.
+bool prepareNightLights(const Sphere& sphere, const RenderPass& pass);
+
 }  // namespace orbelia::engine

@@ -11,6 +11,7 @@
 #include "engine/Objects.h"
 #include "engine/gl/DrawGeometry.h"
 #include "engine/gl/DrawMaterial.h"
+#include "engine/gl/DrawNightLights.h"
 #include "engine/gl/DrawRingShadows.h"
 #include "engine/gl/DrawRings.h"
 #include "engine/gl/DrawScreen.h"
@@ -107,8 +108,9 @@ void GlRenderer::releaseResources(bool contextCurrent) {
   prepared_ = false;
 }
 
-// Each step makes what drawing the object would make first, one GL object at a time: the
-// caller's idle time is what lets the frames flow, so a step must stay short.
+// Each step makes what drawing the object would make first, one GL object or one piece of
+// work a frame would otherwise do at first sight at a time: the caller's idle time is what
+// lets the frames flow, so a step must stay short.
 bool GlRenderer::prepareAhead(const Scene& scene) {
   if (!queried_ || prepared_) return false;
   RenderPass pass;
@@ -124,7 +126,8 @@ bool GlRenderer::prepareAhead(const Scene& scene) {
     pass.sunWorld = light->absolutePositionD();
   });
   const std::size_t before = glNames_->size();
-  const auto made = [&] { return glNames_->size() != before; };
+  bool worked = false;  // work done that makes no GL object
+  const auto made = [&] { return worked || glNames_->size() != before; };
   forEachInTree(scene.root(), [&](const SceneObject& o) {
     const auto* withMaterial = dynamic_cast<const MaterialObject*>(&o);
     if (made() || withMaterial == nullptr) return;
@@ -135,6 +138,7 @@ bool GlRenderer::prepareAhead(const Scene& scene) {
     }
     if (const auto* sphere = dynamic_cast<const Sphere*>(&o); sphere != nullptr && !made()) {
       prepareSphereGeometry(*sphere, pass);
+      if (!made()) worked = prepareNightLights(*sphere, pass);
     }
     if (const auto* disk = dynamic_cast<const Disk*>(&o); disk != nullptr && !made()) {
       prepareDiskGeometry(*disk, pass);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/gl/GlRenderer.h"
+#include "engine/gl/SphereLightCache.h"
 #include "engine/gl/offscreen/OsMesaTarget.h"
 #include "form/Motion.h"
 #include "form/SScene.h"
@@ -61,6 +62,11 @@ TEST(FormPrepare, IdleTimeMakesWhatEveryTargetsFirstSightNeeds) {
   const std::size_t prepared = run.viewer().resourceCount();
   EXPECT_GT(prepared, afterFirstFrame);
   EXPECT_EQ(run.idleUntilWaiting(), 0) << "preparing does not end";
+  // Which quads of the Earth's night map carry light is asked of the whole map: not in a frame.
+  const auto* earthLight = dynamic_cast<const engine::SphereLightCache*>(
+      run.form->Objects().GLEarth->lightCache().get());
+  ASSERT_NE(earthLight, nullptr) << "idle time left the Earth's night lights to its first sight";
+  EXPECT_FALSE(earthLight->nightLights.quadHasLight.empty());
 
   for (std::size_t i = 0; i < std::size(kTargets); ++i) {
     run.drawTarget(i);
