@@ -319,7 +319,8 @@ void TPropDlg::addPages() {
 // Lets the dialog lay itself out on a DPI change instead of the system rescaling it.
 void TPropDlg::useDialogDpiBehaviour(HWND dialog) const {
   using SetBehaviourFn = BOOL(WINAPI*)(HWND, int, int);
-  const auto setBehaviour = dpi_.user32().function<SetBehaviourFn>("SetDialogDpiChangeBehavior");
+  const auto setBehaviour =
+      platform::win32::user32().function<SetBehaviourFn>("SetDialogDpiChangeBehavior");
   constexpr int kDisableAll = 1;  // DDC_DISABLE_ALL
   if (setBehaviour != nullptr && dialog != nullptr) setBehaviour(dialog, kDisableAll, kDisableAll);
 }

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <utility>
 
+#include "platform/win32/SystemLibrary.h"
+
 namespace orbelia::platform::win32 {
 namespace {
 
@@ -25,9 +27,9 @@ using RegisterFn = void*(WINAPI*)(HANDLE recipient, const GUID* setting, DWORD f
 
 }  // namespace
 
-DisplayPowerNotification::DisplayPowerNotification(HWND window) : user32_("user32.dll") {
-  const auto registerFor = user32_.function<RegisterFn>("RegisterPowerSettingNotification");
-  unregister_ = user32_.function<UnregisterFn>("UnregisterPowerSettingNotification");
+DisplayPowerNotification::DisplayPowerNotification(HWND window) {
+  const auto registerFor = user32().function<RegisterFn>("RegisterPowerSettingNotification");
+  unregister_ = user32().function<UnregisterFn>("UnregisterPowerSettingNotification");
   if (registerFor == nullptr || unregister_ == nullptr) return;
   handle_ = registerFor(window, &kConsoleDisplayState, kNotifyWindowHandle);
 }
@@ -37,13 +39,10 @@ DisplayPowerNotification::~DisplayPowerNotification() {
 }
 
 DisplayPowerNotification::DisplayPowerNotification(DisplayPowerNotification&& other) noexcept
-    : user32_(std::move(other.user32_)),
-      handle_(std::exchange(other.handle_, nullptr)),
-      unregister_(other.unregister_) {}
+    : handle_(std::exchange(other.handle_, nullptr)), unregister_(other.unregister_) {}
 
 DisplayPowerNotification& DisplayPowerNotification::operator=(
     DisplayPowerNotification&& other) noexcept {
-  std::swap(user32_, other.user32_);
   std::swap(handle_, other.handle_);
   std::swap(unregister_, other.unregister_);
   return *this;

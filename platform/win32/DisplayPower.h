@@ -6,8 +6,6 @@
 
 #include <optional>
 
-#include "platform/win32/SystemLibrary.h"
-
 namespace orbelia::platform::win32 {
 
 // Registered for one window, unregistered when destroyed. The entries are looked up by name:
@@ -26,7 +24,6 @@ class DisplayPowerNotification {
 
  private:
   using UnregisterFn = BOOL(WINAPI*)(void* handle);
-  SystemLibrary user32_;
   void* handle_ = nullptr;
   UnregisterFn unregister_ = nullptr;
 };

@@ -11,9 +11,9 @@ constexpr int kEffectiveDpi = 0;
 
 }  // namespace
 
-DpiQuery::DpiQuery() : user32_("user32.dll"), shcore_("shcore.dll") {
-  getDpiForWindow_ = user32_.function<GetDpiForWindowFn>("GetDpiForWindow");
-  adjustWindowRectForDpi_ = user32_.function<AdjustForDpiFn>("AdjustWindowRectExForDpi");
+DpiQuery::DpiQuery() : shcore_("shcore.dll") {
+  getDpiForWindow_ = user32().function<GetDpiForWindowFn>("GetDpiForWindow");
+  adjustWindowRectForDpi_ = user32().function<AdjustForDpiFn>("AdjustWindowRectExForDpi");
   getDpiForMonitor_ = shcore_.function<GetDpiForMonitorFn>("GetDpiForMonitor");
 }
 

@@ -31,15 +31,12 @@ class DpiQuery {
   // The window rectangle whose client area is width × height for the style at dpi; its
   // top-left is negative by the frame's size.
   RECT frameForClient(int width, int height, DWORD style, DWORD exStyle, std::uint32_t dpi) const;
-  // user32, loaded once here for the functions only newer Windows versions have.
-  const SystemLibrary& user32() const { return user32_; }
 
  private:
   using GetDpiForWindowFn = UINT(WINAPI*)(HWND);
   using AdjustForDpiFn = BOOL(WINAPI*)(LPRECT, DWORD, BOOL, DWORD, UINT);
   using GetDpiForMonitorFn = HRESULT(WINAPI*)(HMONITOR, int, UINT*, UINT*);
 
-  SystemLibrary user32_;
   SystemLibrary shcore_;
   GetDpiForWindowFn getDpiForWindow_ = nullptr;
   AdjustForDpiFn adjustWindowRectForDpi_ = nullptr;

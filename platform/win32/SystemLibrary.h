@@ -1,5 +1,6 @@
 // A library loaded at run time and freed with its owner: the one loader for the functions that
-// only some Windows versions have (per-monitor DPI, themed dialogs) and for the password DLLs.
+// only some Windows versions have (per-monitor DPI, themed dialogs) and for the password DLLs;
+// and user32, loaded once for the whole process.
 #pragma once
 
 #include <windows.h>
@@ -38,5 +39,12 @@ class SystemLibrary {
  private:
   HMODULE module_ = nullptr;
 };
+
+// user32, loaded once: the entries that only newer Windows versions have (per-monitor DPI, the
+// dialogs' DPI behaviour, the display's power notifications) are looked up in it.
+inline const SystemLibrary& user32() {
+  static const SystemLibrary library("user32.dll");
+  return library;
+}
 
 }  // namespace orbelia::platform::win32

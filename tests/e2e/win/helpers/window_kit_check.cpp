@@ -121,10 +121,12 @@ void checkThrowingDialog(HINSTANCE instance) {
 }
 
 void checkSystemLibrary() {
-  const SystemLibrary user32("user32.dll");
-  check(user32.loaded() && user32.entry("GetWindowTextA") != nullptr,
+  const SystemLibrary gdi32("gdi32.dll");
+  check(gdi32.loaded() && gdi32.entry("GetDeviceCaps") != nullptr,
         "a system library's entry is found");
-  check(user32.entry("NoSuchEntryInUser32") == nullptr, "a missing entry is null");
+  check(gdi32.entry("NoSuchEntryInGdi32") == nullptr, "a missing entry is null");
+  check(&user32() == &user32() && user32().entry("GetWindowTextA") != nullptr,
+        "user32 is loaded once, for every caller");
   const SystemLibrary missing("orbelia-no-such-library.dll");
   check(!missing.loaded() && missing.entry("Anything") == nullptr,
         "a missing library loads nothing and finds nothing");
