@@ -54,9 +54,10 @@ SYSTEMS = {
                'Umbriel': (86.8688923, 0.0085), 'Titania': (41.3514316, 0.003),
                'Oberon': (26.7394932, 0.0015), 'Sun': (0.0117258, 0.0)},
 }
-# The resonances' librations: their periods (days) in the published theories, the moons they
-# swing, and how far (a fraction) the fit may move the period, which depends on the swing's
-# amplitude.
+# The resonances' librations: their periods (days), the moons they swing, and how far (a
+# fraction) the fit may move the period, which depends on the swing's amplitude. Mimas-Tethys'
+# and Titan-Hyperion's are the published theories'; Enceladus-Dione's two are where earlier fits
+# of this tool found them.
 LIBRATIONS = [
     (70.56 * 365.25, ('Mimas', 'Tethys'), 0.03),
     (640.0, ('Titan', 'Hyperion'), 0.01),
