@@ -297,10 +297,10 @@ def fit(moon, planet, radius_km, period_days):
                          np.sin(u), np.sin(node) * np.cos(u) + np.cos(node) *
                          math.cos(inclination) * np.sin(u), math.sin(inclination) * np.sin(u)], 1)
     model = in_plane @ np.stack([x, y, pole]) * model_radius[:, None]
-    along = np.stack([-np.cos(node) * np.sin(u) - np.sin(node) * math.cos(inclination) *
-                      np.cos(u), -np.sin(node) * np.sin(u) + np.cos(node) *
-                      math.cos(inclination) * np.cos(u), math.sin(inclination) * np.cos(u)], 1)
-    orbit_pole = np.cross(in_plane, along) @ np.stack([x, y, pole])
+    # The orbit's pole: tilted by the inclination away from the plane's, away from the node.
+    orbit_pole = np.stack([math.sin(inclination) * np.sin(node),
+                           -math.sin(inclination) * np.cos(node),
+                           np.full_like(node, math.cos(inclination))], 1) @ np.stack([x, y, pole])
     flat = v - (v * orbit_pole).sum(1)[:, None] * orbit_pole
     cosine = (flat * model).sum(1) / np.linalg.norm(flat, axis=1) / np.linalg.norm(model, axis=1)
     longitude_miss = np.degrees(np.arccos(np.clip(cosine, -1, 1)))
