@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "engine/ObjectVisitor.h"
 
@@ -84,9 +86,50 @@ void SkyDome::addStar(const SkyDomeStar& star) {
 }
 void SkyDome::accept(ObjectVisitor& visitor) const { visitor.visit(*this); }
 
-Vec3d SkyDome::starDirection(float raDeg, float decDeg) {
-  const double ra = degToRad(raDeg), dec = degToRad(decDeg);
-  return {std::cos(dec) * std::cos(ra), std::cos(dec) * std::sin(ra), std::sin(dec)};
+Vec3d SkyDome::starDirection(float raDeg, float decDeg) { return bandPoint(decDeg, raDeg); }
+
+Vec3d SkyDome::bandPoint(double elevationDeg, double azimuthDeg) {
+  const double e = degToRad(elevationDeg), a = degToRad(azimuthDeg);
+  return {std::cos(e) * std::cos(a), std::cos(e) * std::sin(a), std::sin(e)};
+}
+
+double SkyDome::closedInnerRadius() const {
+  std::vector<std::pair<double, double>> spans;  // elevations covered, lower first
+  int slices = 0;
+  double inner = 1;
+  for (const SkyDomeBand& band : bands_) {
+    const double lo = std::min(band.startAngle, band.stopAngle);
+    const double hi = std::max(band.startAngle, band.stopAngle);
+    if (lo == hi || band.stacks < 1 || band.slices < 1) continue;  // not drawn
+    // Bands meet without a crack only where their rings share corners: one slice count for
+    // all, and none past a pole.
+    if (!(lo >= -90 && hi <= 90) || band.slices < 3 || (slices != 0 && band.slices != slices)) {
+      return 0;
+    }
+    slices = band.slices;
+    spans.emplace_back(lo, hi);
+    // Each quad of a stack is flat, its corners on the unit sphere, and all of a stack are
+    // alike: the distance of one's plane from the centre bounds how near they come.
+    const double step = 360.0 / band.slices;
+    for (int k = 0; k < band.stacks; ++k) {
+      const double e0 = lo + (hi - lo) * k / band.stacks;
+      const double e1 = lo + (hi - lo) * (k + 1) / band.stacks;
+      // Two corners on the ring nearer the equator, one on the other.
+      const double wide = std::abs(e0) < std::abs(e1) ? e0 : e1;
+      const double narrow = wide == e0 ? e1 : e0;
+      const Vec3d a = bandPoint(wide, 0);
+      const Vec3d normal = cross(bandPoint(wide, step) - a, bandPoint(narrow, 0) - a);
+      const double n = length(normal);
+      inner = n > 0 ? std::min(inner, std::abs(dot(normal, a)) / n) : 0;
+    }
+  }
+  std::sort(spans.begin(), spans.end());
+  double reached = -90;
+  for (const auto& [lo, hi] : spans) {
+    if (lo > reached) return 0;
+    reached = std::max(reached, hi);
+  }
+  return reached >= 90 ? inner : 0;
 }
 
 void Lines::clearNodes() {

@@ -153,6 +153,13 @@ class SkyDome : public SceneObject {
   // Unit vector in the dome's own axes towards right ascension and declination (degrees):
   // (cos δ cos α, cos δ sin α, sin δ); the pole is local +Z.
   static Vec3d starDirection(float raDeg, float decDeg);
+  // The point of a band's ring at that elevation and azimuth (degrees), on the unit dome.
+  static Vec3d bandPoint(double elevationDeg, double azimuthDeg);
+
+  // When the drawn bands close about the dome's centre (their elevations run from -90 to 90
+  // degrees without a gap, each ring of at least three slices), the nearest their faces come
+  // to it, in radii of the dome; else 0. A closed dome about the eye paints every pixel.
+  double closedInnerRadius() const;
 
  private:
   std::vector<SkyDomeBand> bands_;

@@ -100,10 +100,9 @@ void buildLines(const Lines& lines) {
   glEnd();
 }
 
-// Elevation from the dome's XY plane, azimuth about its +Z pole, on the unit sphere.
 void domeVertex(double elevationDeg, double azimuthDeg) {
-  const double e = degToRad(elevationDeg), a = degToRad(azimuthDeg);
-  glVertex3d(std::cos(e) * std::cos(a), std::cos(e) * std::sin(a), std::sin(e));
+  const Vec3d p = SkyDome::bandPoint(elevationDeg, azimuthDeg);
+  glVertex3d(p.x, p.y, p.z);
 }
 
 void drawBands(const SkyDome& dome) {

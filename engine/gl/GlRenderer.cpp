@@ -2,6 +2,7 @@
 #include "engine/gl/GlRenderer.h"
 
 #include <array>
+#include <cmath>
 #include <span>
 #include <vector>
 
@@ -63,6 +64,29 @@ void drawSubtree(const SceneObject& object, RenderPass& pass, DrawVisitor& visit
     drawSubtree(*orderScratch[size_t(depth)][i], pass, visitor, depth + 1, orderScratch);
   }
   pass.eyeCentredDome = outerDome;
+}
+
+// The first sky dome drawn whose bands close about the eye, if any.
+const SkyDome* closedSkyDome(const SceneObject& object) {
+  const auto* dome = dynamic_cast<const SkyDome*>(&object);
+  if (dome != nullptr && dome->closedInnerRadius() > 0) return dome;
+  for (const auto& child : object.children()) {
+    if (!child->visible()) continue;
+    if (const SkyDome* found = closedSkyDome(*child)) return found;
+  }
+  return nullptr;
+}
+
+// Whether a closed dome paints every pixel of the pass's view: its faces stay beyond the near
+// plane. Its own turn and scale shrink it by no more than its matrix's smallest singular value,
+// which is at least 2 |det| / (sum of the squares of its entries).
+bool domePaintsView(const SkyDome& dome, const RenderPass& pass) {
+  const Matrix4d& m = dome.absoluteMatrix();
+  const Vec3d x = m.row(0), y = m.row(1), z = m.row(2);
+  const double squares = dot(x, x) + dot(y, y) + dot(z, z);
+  if (!(squares > 0)) return false;
+  const double shrink = 2 * std::abs(dot(x, cross(y, z))) / squares;
+  return pass.skyRadius * dome.closedInnerRadius() * shrink > pass.frustum.nearDistance;
 }
 
 // What the GL implementation offers, asked once in the first frame's context.
@@ -187,11 +211,18 @@ void GlRenderer::render(const Viewer& viewer, const Scene& scene, int surfaceWid
   if (!viewer.roundPoints) probeRoundPoints(pointsAndLines_, surfaceWidthPx, surfaceHeightPx);
   glViewport(0, 0, surfaceWidthPx, surfaceHeightPx);
   viewerPass(viewer).setBaseState();
+  // On a software GL a colour clear is a pass over every pixel, wasted where a closed sky
+  // dome paints them all again; on a GPU it costs next to nothing and is kept.
+  const SkyDome* dome =
+      software_ && viewer.camera != nullptr ? closedSkyDome(scene.root()) : nullptr;
+  const platform::Rect surface{0, 0, surfaceWidthPx, surfaceHeightPx};
+  const bool surfacePainted = dome != nullptr && views.size() == 1 && views[0].rect == surface &&
+                              domePaintsView(*dome, makePass(viewer, views[0]));
   const Color& background = viewer.backgroundColor;
   const Color& surround = viewer.surroundColor.value_or(background);
   glClearColor(surround.r, surround.g, surround.b, surround.a);
   glClearDepth(1.0);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glClear(surfacePainted ? GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   if (viewer.camera == nullptr) return;
 
   for (const ViewPort& view : views) {
@@ -204,7 +235,7 @@ void GlRenderer::render(const Viewer& viewer, const Scene& scene, int surfaceWid
     glViewport(r.left, bottomPx, r.width(), r.height());
     glScissor(r.left, bottomPx, r.width(), r.height());
     glEnable(GL_SCISSOR_TEST);
-    if (viewer.surroundColor) {
+    if (viewer.surroundColor && !(dome != nullptr && domePaintsView(*dome, pass))) {
       // The views keep the background colour the surface clear gave them before.
       glClearColor(background.r, background.g, background.b, background.a);
       glClear(GL_COLOR_BUFFER_BIT);

@@ -7,11 +7,13 @@
 #include <memory>
 #include <numbers>
 #include <string>
+#include <vector>
 
 #include "engine/BitmapFont.h"
 #include "engine/LightGeometry.h"
 #include "engine/Objects.h"
 #include "engine/Scene.h"
+#include "engine/gl/Gl.h"
 #include "engine/gl/GlRenderer.h"
 #include "engine/gl/offscreen/OsMesaTarget.h"
 #include "tests/render/RenderSupport.h"
@@ -109,6 +111,59 @@ TEST_F(RenderTest, SkyIsBlackAtThePolesAndDarkBlueAtTheHorizon) {
     render(c.label);
     const Rgba p = centre();
     EXPECT_TRUE(near(p, {0, 0, std::uint8_t(c.expectedBlue)}, c.tolerance)) << c.label;
+  }
+}
+
+// A software GL leaves the colour uncleared where a closed dome paints every pixel again, so
+// what the surface held before a frame must never show in it: not through a dome that is
+// closed, nor through one open below the horizon or with faces nearer than the near plane,
+// where the clear must still be made (and shows).
+TEST_F(RenderTest, WhatTheSurfaceHeldBeforeNeverShowsThroughTheSky) {
+  render("first");  // the renderer asks the GL what it is in its first frame
+  ASSERT_TRUE(viewer.softwareRasteriser()) << "OSMesa draws in software";
+  auto& dome = scene.root().createChild<SkyDome>("sky");
+  dome.setDirection({0, 1, 0});
+  dome.setUp({0, 0, -1});
+  const SkyDomeBand north{15, 90, {0, 0, 0.27f, 1}, {0, 0, 0, 1}, 12, 4},
+      upper{0, 15, {0, 0, 0.5f, 1}, {0, 0, 0.27f, 1}, 12, 1},
+      lower{-15, 0, {0, 0, 0.27f, 1}, {0, 0, 0.5f, 1}, 12, 1},
+      south{-90, -15, {0, 0, 0, 1}, {0, 0, 0.27f, 1}, 12, 1};
+  viewer.backgroundColor = {0.2f, 0.4f, 0.6f, 1};
+  const Rgba background{51, 102, 153, 255};
+  const double nearDistance = camera.frustum(kWidthPx, kHeightPx).nearDistance;
+  struct Case {
+    const char* label;
+    std::vector<SkyDomeBand> bands;
+    float depthOfView;
+    // Looked at, in the dome's axes: the middle of a face of the southern cap, the face
+    // nearest the centre (0.78 radii), or just below the horizon.
+    double elevationDeg, azimuthDeg;
+    bool holeAtCentre;
+  };
+  const Case cases[] = {
+      {"closed", {upper, north, lower, south}, 300, -51.5, 15, false},
+      {"open", {upper, north, south}, 300, -7.5, 15, true},
+      // The dome's radius is 0.9 of the far plane: 1.08 times the near distance here, which
+      // brings the face looked at to 0.85 of it.
+      {"too-near", {upper, north, lower, south}, float(0.2 * nearDistance), -51.5, 15, true},
+  };
+  for (const Case& c : cases) {
+    dome.bands() = c.bands;
+    camera.depthOfView = c.depthOfView;
+    const Vec3d ahead =
+        dome.absoluteMatrix().transformVector(SkyDome::bandPoint(c.elevationDeg, c.azimuthDeg));
+    look({0, 0, 0}, Vec3f(ahead));
+    std::vector<std::uint8_t> frames[2];
+    for (const bool magenta : {true, false}) {
+      glClearColor(magenta ? 1.0f : 0.0f, 0, magenta ? 1.0f : 0.0f, 1);
+      glClear(GL_COLOR_BUFFER_BIT);
+      render(std::string(c.label) + (magenta ? "-over-magenta" : "-over-black"));
+      frames[magenta] = target.pixels();
+    }
+    std::size_t differing = 0;
+    for (std::size_t k = 0; k < frames[0].size(); ++k) differing += frames[0][k] != frames[1][k];
+    EXPECT_EQ(differing, 0u) << c.label << ": channels that show what was there before";
+    EXPECT_EQ(centre() == background, c.holeAtCentre) << c.label;
   }
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/gl/Gl.h"
 #include "engine/gl/GlRenderer.h"
 #include "engine/gl/SphereLightCache.h"
 #include "engine/gl/offscreen/OsMesaTarget.h"
@@ -92,6 +93,28 @@ TEST(FormStarRegions, OnlyTheRegionsInViewDrawTheSameFramesAsEveryStar) {
     std::size_t differing = 0;
     for (std::size_t k = 0; k < culled.size(); ++k) differing += culled[k] != every[k];
     EXPECT_EQ(differing, 0u) << kTargets[i].name << ": channels that differ";
+  }
+}
+
+// A software GL leaves the colour of a frame uncleared where the sky paints every pixel: no
+// target's frame may show what the surface held before it.
+TEST(FormSky, NoTargetsFrameShowsWhatTheSurfaceHeldBefore) {
+  PreparedForm run;
+  ASSERT_TRUE(run.surface.valid()) << "no OSMesa context";
+  ASSERT_TRUE(run.viewer().softwareRasteriser()) << "OSMesa draws in software";
+  for (std::size_t i = 0; i < std::size(kTargets); ++i) {
+    std::vector<std::uint8_t> frames[2];
+    for (const bool magenta : {true, false}) {
+      ASSERT_TRUE(run.surface.makeCurrent());
+      glClearColor(magenta ? 1.0f : 0.0f, 0, magenta ? 1.0f : 0.0f, 1);
+      glClear(GL_COLOR_BUFFER_BIT);
+      run.drawTarget(i);
+      run.surface.finish();
+      frames[magenta] = run.surface.pixels();
+    }
+    std::size_t differing = 0;
+    for (std::size_t k = 0; k < frames[0].size(); ++k) differing += frames[0][k] != frames[1][k];
+    EXPECT_EQ(differing, 0u) << kTargets[i].name << ": channels that show what was there before";
   }
 }
 

@@ -144,6 +144,44 @@ TEST(StarPointSize, FromMagnitude) {
     EXPECT_FLOAT_EQ(starPointSizePx(c.magnitude), c.sizePx) << c.magnitude;
 }
 
+// A closed dome lets the renderer skip clearing what it paints, so a dome that leaves a way
+// out must not count as closed. The nearest face of the saver's sky, worked by hand: the
+// southern cap's one stack is a fan from the ring at -15 degrees to the pole; in the plane
+// through the pole and the middle of a 30-degree chord of that ring, the chord's middle lies
+// at (cos² 15°, -sin 15°) and the pole at (0, -1), a line cos² 15° / 1.19159 = 0.78300 from
+// the centre. The other stacks' quads lie farther out (0.958 for 0 to 15 degrees).
+TEST(SkyDomeClosure, BandsCloseAboutTheCentreOnlyWithoutAGapOrACrack) {
+  const SkyDomeBand north{15, 90, {}, {}, 12, 4}, upper{0, 15, {}, {}, 12, 1},
+      lower{-15, 0, {}, {}, 12, 1}, south{-90, -15, {}, {}, 12, 1};
+  struct Case {
+    const char* label;
+    std::vector<SkyDomeBand> bands;
+    double innerRadius;  // 0: not closed
+  };
+  const Case cases[] = {
+      {"the saver's sky", {upper, north, lower, south}, 0.78300},
+      {"the same, listed in another order and upside down",
+       {{-15, -90, {}, {}, 12, 1}, north, {15, 0, {}, {}, 12, 1}, lower},
+       0.78300},
+      {"no bands", {}, 0},
+      {"a gap from 0 to 15 degrees", {north, lower, south}, 0},
+      {"the gap filled by a band drawn with no stacks",
+       {{0, 15, {}, {}, 12, 0}, north, lower, south},
+       0},
+      {"rings of eight slices beside rings of twelve",
+       {{0, 15, {}, {}, 8, 1}, north, lower, south},
+       0},
+      {"two slices: a flat wall", {{-90, 90, {}, {}, 2, 8}}, 0},
+      {"one stack from pole to pole: a line", {{-90, 90, {}, {}, 12, 1}}, 0},
+      {"a band past the pole", {{0, 100, {}, {}, 12, 4}, lower, south}, 0},
+  };
+  for (const Case& c : cases) {
+    SkyDome dome;
+    dome.bands() = c.bands;
+    EXPECT_NEAR(dome.closedInnerRadius(), c.innerRadius, 1e-5) << c.label;
+  }
+}
+
 }  // namespace
 }  // namespace orbelia::engine
 
