@@ -153,7 +153,8 @@ class SkyDome : public SceneObject {
   // Unit vector in the dome's own axes towards right ascension and declination (degrees):
   // (cos δ cos α, cos δ sin α, sin δ); the pole is local +Z.
   static Vec3d starDirection(float raDeg, float decDeg);
-  // The point of a band's ring at that elevation and azimuth (degrees), on the unit dome.
+  // The point on the unit dome at an elevation from its XY plane and an azimuth about its +Z
+  // pole (degrees): where the bands' rings run.
   static Vec3d bandPoint(double elevationDeg, double azimuthDeg);
 
   // When the drawn bands close about the dome's centre (their elevations run from -90 to 90
