@@ -4,10 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "engine/Camera.h"
 #include "engine/Viewer.h"
@@ -18,6 +21,15 @@ namespace orbelia::engine {
 // A pixel's brightness as the eye weighs its channels (0.3 red, 0.6 green, 0.1 blue), 0 to 255.
 inline double luminance(const std::array<std::uint8_t, 4>& rgba) {
   return (rgba[0] * 3 + rgba[1] * 6 + rgba[2]) / 10.0;
+}
+
+// Channels that differ between two frames; a longer frame's extra channels count as differing.
+inline std::size_t differingChannels(const std::vector<std::uint8_t>& a,
+                                     const std::vector<std::uint8_t>& b) {
+  const std::size_t common = std::min(a.size(), b.size());
+  std::size_t differing = std::max(a.size(), b.size()) - common;
+  for (std::size_t k = 0; k < common; ++k) differing += a[k] != b[k];
+  return differing;
 }
 
 // Renders one frame into the target and saves it as <test name>-<label>.ppm.

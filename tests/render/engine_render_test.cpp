@@ -160,9 +160,8 @@ TEST_F(RenderTest, WhatTheSurfaceHeldBeforeNeverShowsThroughTheSky) {
       render(std::string(c.label) + (magenta ? "-over-magenta" : "-over-black"));
       frames[magenta] = target.pixels();
     }
-    std::size_t differing = 0;
-    for (std::size_t k = 0; k < frames[0].size(); ++k) differing += frames[0][k] != frames[1][k];
-    EXPECT_EQ(differing, 0u) << c.label << ": channels that show what was there before";
+    EXPECT_EQ(differingChannels(frames[0], frames[1]), 0u)
+        << c.label << ": channels that show what was there before";
     EXPECT_EQ(centre() == background, c.holeAtCentre) << c.label;
   }
 }

@@ -13,6 +13,7 @@
 #include "engine/gl/offscreen/OsMesaTarget.h"
 #include "form/Motion.h"
 #include "form/SScene.h"
+#include "tests/render/RenderSupport.h"
 #include "tests/unit/FakePlatform.h"
 
 namespace orbelia::form {
@@ -90,9 +91,8 @@ TEST(FormStarRegions, OnlyTheRegionsInViewDrawTheSameFramesAsEveryStar) {
     run.surface.finish();
     const std::vector<std::uint8_t>& every = run.surface.pixels();
     ASSERT_EQ(culled.size(), every.size());
-    std::size_t differing = 0;
-    for (std::size_t k = 0; k < culled.size(); ++k) differing += culled[k] != every[k];
-    EXPECT_EQ(differing, 0u) << kTargets[i].name << ": channels that differ";
+    EXPECT_EQ(engine::differingChannels(culled, every), 0u)
+        << kTargets[i].name << ": channels that differ";
   }
 }
 
@@ -112,9 +112,8 @@ TEST(FormSky, NoTargetsFrameShowsWhatTheSurfaceHeldBefore) {
       run.surface.finish();
       frames[magenta] = run.surface.pixels();
     }
-    std::size_t differing = 0;
-    for (std::size_t k = 0; k < frames[0].size(); ++k) differing += frames[0][k] != frames[1][k];
-    EXPECT_EQ(differing, 0u) << kTargets[i].name << ": channels that show what was there before";
+    EXPECT_EQ(engine::differingChannels(frames[0], frames[1]), 0u)
+        << kTargets[i].name << ": channels that show what was there before";
   }
 }
 

@@ -207,9 +207,7 @@ TEST_F(NightLightsTest, NoneOnTheDaySide) {
   std::vector<std::uint8_t> with, without;
   renderBoth("europe-by-day", with, without);
   ASSERT_EQ(with.size(), without.size());
-  int differing = 0;
-  for (std::size_t i = 0; i < with.size(); ++i) differing += with[i] != without[i];
-  EXPECT_EQ(differing, 0) << "the lights change the sunlit Earth";
+  EXPECT_EQ(engine::differingChannels(with, without), 0u) << "the lights change the sunlit Earth";
 }
 
 // Lights of one grey everywhere, so that what the pass adds shows its weight alone.
