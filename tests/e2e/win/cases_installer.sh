@@ -129,7 +129,7 @@ expect_settings() {
 # expect_installed VERSION SCR: the saver SCR (the file the package carried) is in the 64-bit
 # system folder, its documents beside each other, and one entry in Installed apps for VERSION.
 expect_installed() {
-  local entries icon
+  local entries products icon
   cmp -s "$system_scr" "$2" || fail "system32\\Orbelia.scr is not the saver of version $1"
   [ ! -e "$wow64_scr" ] || fail "a saver went into syswow64 as well"
   cmp -s <(tr -d '\r' <"$documents_dir/LICENSE.txt") "$ORBELIA_SOURCE_DIR/LICENSE" &&
@@ -143,9 +143,11 @@ expect_installed() {
     fail "the entry names no publisher: $(entry "$installed_code" || echo "no entry $installed_code")"
   [ "$(entry_value "$installed_code" UninstallString)" = "MsiExec.exe /X$installed_code" ] ||
     fail "the entry's uninstall command is '$(entry_value "$installed_code" UninstallString)'"
-  # Windows Installer keeps the package's icon and names it for the entry as ProductIcon.
-  icon=$(reg query "$products_key" /s | awk '$1 == "ProductIcon" { print $3 }' |
-    grep -F "$installed_code" | head -n 1)
+  # Windows Installer keeps the package's icon and names it for the entry as ProductIcon. A
+  # failed query must say so: inside a bare assignment it ended the case without a word.
+  products=$(reg_listing "$products_key" /s) || fail "the installer's products could not be read"
+  icon=$(awk '$1 == "ProductIcon" { print $3 }' <<<"$products" | grep -F "$installed_code" |
+    head -n 1 || true)
   icon=${icon#C:\\}
   [ -n "$icon" ] && [ -f "$WINEPREFIX/drive_c/${icon//\\//}" ] ||
     fail "the entry has no icon on disk ('$icon')"
