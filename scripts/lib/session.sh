@@ -126,8 +126,11 @@ session_wineserver() {
 }
 
 session_stop() {
+  # Wait for the prefix's server to be gone: a program started while it is still going down
+  # meets a dying server and ends at once, without a word.
   if [ -n "${WINEPREFIX:-}" ] && [ -d "${WINEPREFIX}" ]; then
     session_wineserver -k >/dev/null 2>&1 || true
+    session_wineserver -w >/dev/null 2>&1 || true
   fi
   local pid
   for pid in "${session_pids[@]}"; do

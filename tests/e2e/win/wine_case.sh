@@ -820,13 +820,27 @@ white_text_height() {
     }'
 }
 
-case_two_monitors() {
-  local window info deadline run_x run_y name cx cy
+# start_two_heads: a two-monitor X server of this case's own becomes its display. At the end it
+# stops, and the shared display comes back for whatever Wine runs after it (a cleanup, the next
+# case): a Wine desktop started on the stopped server leaves later windows without a driver.
+shared_display=
+start_two_heads() {
   # shellcheck source=../../../scripts/lib/session.sh
   . "$(dirname "$0")/../../../scripts/lib/session.sh"
-  cleanups+=("session_stop")
+  shared_display=$DISPLAY
+  cleanups+=("stop_two_heads")
   restart_wine
   session_start_two_heads "$PWD/two-heads" || skip "no two-monitor X server here (Xorg with the dummy driver, as root)"
+}
+
+stop_two_heads() {
+  session_stop
+  export DISPLAY=$shared_display
+}
+
+case_two_monitors() {
+  local window info deadline run_x run_y name cx cy
+  start_two_heads
   # The stored settings as on a first run: the Sun's size below is at the default focal length.
   reg delete "$settings_key" /f >/dev/null 2>&1 || true
   note "two heads on $DISPLAY"
@@ -891,11 +905,8 @@ brightest() { convert "$1" -crop "$2" +repage -format '%[max]' info: 2>/dev/null
 
 case_two_monitors_primary_only() {
   local window primary second
-  # shellcheck source=../../../scripts/lib/session.sh
-  . "$(dirname "$0")/../../../scripts/lib/session.sh"
-  cleanups+=("session_stop" "reg delete '$settings_key' /f")
-  restart_wine
-  session_start_two_heads "$PWD/two-heads" || skip "no two-monitor X server here (Xorg with the dummy driver, as root)"
+  start_two_heads
+  cleanups+=("reg delete '$settings_key' /f")
   reg delete "$settings_key" /f >/dev/null 2>&1 || true
   reg add "$settings_key" /v ShowOn /t REG_DWORD /d 1 /f >/dev/null
   xdotool mousemove 5 5
