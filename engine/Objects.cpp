@@ -100,7 +100,7 @@ double SkyDome::closedInnerRadius() const {
   for (const SkyDomeBand& band : bands_) {
     const double lo = std::min(band.startAngle, band.stopAngle);
     const double hi = std::max(band.startAngle, band.stopAngle);
-    if (lo == hi || band.stacks < 1 || band.slices < 1) continue;  // not drawn
+    if (!band.drawn()) continue;
     // Bands meet without a crack only where their rings share corners: one slice count for
     // all, and none past a pole.
     if (!(lo >= -90 && hi <= 90) || band.slices < 3 || (slices != 0 && band.slices != slices)) {

@@ -120,6 +120,9 @@ struct SkyDomeBand {
   Color stopColor{0, 0, 0, 1};
   int slices = 12;
   int stacks = 1;
+
+  // A band of no height, stacks or slices draws nothing.
+  bool drawn() const { return startAngle != stopAngle && stacks >= 1 && slices >= 1; }
 };
 
 // A star of the dome: right ascension and declination in degrees, apparent magnitude, colour

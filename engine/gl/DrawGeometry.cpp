@@ -107,7 +107,7 @@ void domeVertex(double elevationDeg, double azimuthDeg) {
 
 void drawBands(const SkyDome& dome) {
   for (const SkyDomeBand& band : dome.bands()) {
-    if (band.startAngle == band.stopAngle || band.stacks < 1 || band.slices < 1) continue;
+    if (!band.drawn()) continue;
     for (int k = 0; k < band.stacks; ++k) {
       const float t0 = float(k) / band.stacks, t1 = float(k + 1) / band.stacks;
       const double e0 = band.startAngle + (band.stopAngle - band.startAngle) * double(t0);

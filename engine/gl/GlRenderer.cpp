@@ -66,27 +66,35 @@ void drawSubtree(const SceneObject& object, RenderPass& pass, DrawVisitor& visit
   pass.eyeCentredDome = outerDome;
 }
 
-// The first sky dome drawn whose bands close about the eye, if any.
-const SkyDome* closedSkyDome(const SceneObject& object) {
-  const auto* dome = dynamic_cast<const SkyDome*>(&object);
-  if (dome != nullptr && dome->closedInnerRadius() > 0) return dome;
+// The first sky dome drawn whose bands close about the eye, with the nearest its faces come
+// to the eye in radii of the dome; no dome when none closes.
+struct ClosedDome {
+  const SkyDome* dome = nullptr;
+  double innerRadius = 0;
+};
+
+ClosedDome closedSkyDome(const SceneObject& object) {
+  if (const auto* dome = dynamic_cast<const SkyDome*>(&object)) {
+    if (const double inner = dome->closedInnerRadius(); inner > 0) return {dome, inner};
+  }
   for (const auto& child : object.children()) {
     if (!child->visible()) continue;
-    if (const SkyDome* found = closedSkyDome(*child)) return found;
+    if (const ClosedDome found = closedSkyDome(*child); found.dome != nullptr) return found;
   }
-  return nullptr;
+  return {};
 }
 
 // Whether a closed dome paints every pixel of the pass's view: its faces stay beyond the near
 // plane. Its own turn and scale shrink it by no more than its matrix's smallest singular value,
 // which is at least 2 |det| / (sum of the squares of its entries).
-bool domePaintsView(const SkyDome& dome, const RenderPass& pass) {
-  const Matrix4d& m = dome.absoluteMatrix();
+bool domePaintsView(const ClosedDome& closed, const RenderPass& pass) {
+  if (closed.dome == nullptr) return false;
+  const Matrix4d& m = closed.dome->absoluteMatrix();
   const Vec3d x = m.row(0), y = m.row(1), z = m.row(2);
   const double squares = dot(x, x) + dot(y, y) + dot(z, z);
   if (!(squares > 0)) return false;
   const double shrink = 2 * std::abs(dot(x, cross(y, z))) / squares;
-  return pass.skyRadius * dome.closedInnerRadius() * shrink > pass.frustum.nearDistance;
+  return pass.skyRadius * closed.innerRadius * shrink > pass.frustum.nearDistance;
 }
 
 // What the GL implementation offers, asked once in the first frame's context.
@@ -213,11 +221,12 @@ void GlRenderer::render(const Viewer& viewer, const Scene& scene, int surfaceWid
   viewerPass(viewer).setBaseState();
   // On a software GL a colour clear is a pass over every pixel, wasted where a closed sky
   // dome paints them all again; on a GPU it costs next to nothing and is kept.
-  const SkyDome* dome =
-      software_ && viewer.camera != nullptr ? closedSkyDome(scene.root()) : nullptr;
+  const ClosedDome closed =
+      software_ && viewer.camera != nullptr ? closedSkyDome(scene.root()) : ClosedDome{};
   const platform::Rect surface{0, 0, surfaceWidthPx, surfaceHeightPx};
-  const bool surfacePainted = dome != nullptr && views.size() == 1 && views[0].rect == surface &&
-                              domePaintsView(*dome, makePass(viewer, views[0]));
+  const bool surfacePainted = closed.dome != nullptr && views.size() == 1 &&
+                              views[0].rect == surface &&
+                              domePaintsView(closed, makePass(viewer, views[0]));
   const Color& background = viewer.backgroundColor;
   const Color& surround = viewer.surroundColor.value_or(background);
   glClearColor(surround.r, surround.g, surround.b, surround.a);
@@ -235,7 +244,7 @@ void GlRenderer::render(const Viewer& viewer, const Scene& scene, int surfaceWid
     glViewport(r.left, bottomPx, r.width(), r.height());
     glScissor(r.left, bottomPx, r.width(), r.height());
     glEnable(GL_SCISSOR_TEST);
-    if (viewer.surroundColor && !(dome != nullptr && domePaintsView(*dome, pass))) {
+    if (viewer.surroundColor && !domePaintsView(closed, pass)) {
       // The views keep the background colour the surface clear gave them before.
       glClearColor(background.r, background.g, background.b, background.a);
       glClear(GL_COLOR_BUFFER_BIT);
